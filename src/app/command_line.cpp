@@ -1,0 +1,36 @@
+#include "app/command_line.h"
+
+#include "app/settings_catalogue.h"
+#include "app/settings_file.h"
+#include "common/path_rules.h"
+
+namespace arkelon {
+
+CommandLine parseCommandLine(std::string_view argument) {
+    // Quotes count towards this length test but not towards the suffix tests.
+    if (argument.size() <= 8) return {};
+    if (argument.front() == '"') argument.remove_prefix(1);
+    if (!argument.empty() && argument.back() == '"') argument.remove_suffix(1);
+    const std::string path(argument);
+    if (endsWith(argument, "task.ini")) return {StartMode::ScheduledSynchronize, path};
+    if (endsWith(argument, ".dat")) return {StartMode::ItemShortcut, path};
+    if (endsWith(argument, ".ddb") || endsWith(argument, "ddbs")) return {StartMode::MainWindow, path};
+    return {};
+}
+
+TaskFile readTaskFile(const std::string& path) {
+    TaskFile task;
+    const auto file = SettingsFile::read(path, kDefaultLineBuffer, 5);
+    if (!file) return task;
+    for (const std::string& line : file->lines()) {
+        if (line.starts_with(settings::kEmailKey)) task.email = line.substr(settings::kEmailKey.size());
+        if (line.starts_with(settings::kVaultKey)) {
+            task.vault = line.substr(settings::kVaultKey.size());
+            if (endsWithNoCase(task.vault, "ddbs")) task.vault.clear();
+            break;
+        }
+    }
+    return task;
+}
+
+}  // namespace arkelon

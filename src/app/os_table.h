@@ -1,0 +1,18 @@
+#pragma once
+// Which operating systems the program accepts, as a pure table over the version record.
+#include <optional>
+#include <string>
+
+#include "platform/system_info.h"
+
+namespace arkelon {
+
+// "32", "95", "98", "ME", "NT", "2000", "XP", "2003", "Vista", "Linux", or empty.
+std::string osName(const std::optional<VersionRecord>& version);
+
+bool osAccepted(const std::string& name);
+
+// Where the control-registration tool lives for a given system; empty without a name.
+std::string regsvr32Path(const std::string& name);
+
+}  // namespace arkelon

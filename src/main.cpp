@@ -1,0 +1,57 @@
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/pending_modes.h"
+#include "app/program_folders.h"
+#include "app/startup.h"
+#include "platform/screen_info.h"
+#include "platform/linux/flock_instance_lock.h"
+#include "platform/linux/linux_system_info.h"
+#include "platform/linux/qt_screen_info.h"
+#include "ui/console_prompts.h"
+#include "ui/qt_prompts.h"
+
+namespace {
+
+bool hasScreen() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+// The whole command-line tail is one argument, as a shortcut or scheduler passes it.
+std::string argumentText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace arkelon;
+    const std::string argument = argumentText(argc, argv);
+    LinuxSystemInfo system;
+    FlockInstanceLock lock;
+    PendingModes modes;
+    const ProgramFolders folders(system.programPath());
+    std::vector<std::string> filters;
+
+    // Scheduled runs come without a screen: their boxes go to standard error.
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<Prompts> prompts;
+    std::unique_ptr<ScreenInfo> display;
+    if (hasScreen()) {
+        app = std::make_unique<QApplication>(argc, argv);
+        prompts = std::make_unique<QtPrompts>();
+        display = std::make_unique<QtScreenInfo>();
+    } else {
+        prompts = std::make_unique<ConsolePrompts>();
+        display = std::make_unique<NoScreen>();
+    }
+    StartupServices services{lock, *display, system, *prompts, modes};
+    runStartup(argument, folders, services, filters);
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A named lock held for the life of the process, so that only one copy of the program runs.
+#include <string_view>
+
+namespace arkelon {
+
+enum class LockResult { Acquired, AlreadyHeld, Failed };
+
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+    virtual LockResult acquire(std::string_view name) = 0;
+};
+
+}  // namespace arkelon

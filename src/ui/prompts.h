@@ -1,0 +1,54 @@
+#pragma once
+// Everything the program asks or tells the user goes through this seam, so that the logic
+// runs the same under real dialogs and under a scripted double in tests.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arkelon {
+
+inline constexpr std::string_view kProgramTitle = "Arkelon";
+
+enum class Icon { Error, Question, Information, Warning };
+enum class Buttons { YesNo, YesNoCancel };
+enum class Answer { Yes, No, Cancel };
+
+// A file dialog's request. The filter uses the dialog's own syntax, e.g. "Vault (*.ddb *.ddbs)".
+struct FileRequest {
+    std::string title;
+    std::string initialFolder;
+    std::string filter;
+    std::string defaultName;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A box with an OK button.
+    virtual void message(Icon icon, std::string_view text, std::string_view title) = 0;
+    virtual Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) = 0;
+
+    // Empty when the user cancels.
+    virtual std::optional<std::string> chooseOpenFile(const FileRequest& request) = 0;
+    virtual std::vector<std::string> chooseOpenFiles(const FileRequest& request) = 0;
+    virtual std::optional<std::string> chooseSaveFile(const FileRequest& request) = 0;
+    virtual std::optional<std::string> chooseFolder(const FileRequest& request) = 0;
+};
+
+inline void showError(Prompts& prompts, std::string_view text, std::string_view title = kProgramTitle) {
+    prompts.message(Icon::Error, text, title);
+}
+
+inline void showInformation(Prompts& prompts, std::string_view text, std::string_view title = kProgramTitle) {
+    prompts.message(Icon::Information, text, title);
+}
+
+inline bool askYesNo(Prompts& prompts, std::string_view text, std::string_view title = kProgramTitle) {
+    return prompts.ask(Buttons::YesNo, Icon::Question, text, title) == Answer::Yes;
+}
+
+// "Error: " and the system's text for errno.
+std::string systemErrorText(int error);
+
+}  // namespace arkelon

@@ -1,0 +1,72 @@
+#include "ui/qt_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace arkelon {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Error: return QMessageBox::Critical;
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::Information: break;
+    }
+    return QMessageBox::Information;
+}
+
+QMessageBox::StandardButton runBox(Icon icon, std::string_view text, std::string_view title,
+                                   QMessageBox::StandardButtons buttons) {
+    QMessageBox box(qtIcon(icon), q(title), q(text), buttons);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+std::optional<std::string> chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+}  // namespace
+
+void QtPrompts::message(Icon icon, std::string_view text, std::string_view title) {
+    runBox(icon, text, title, QMessageBox::Ok);
+}
+
+Answer QtPrompts::ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) {
+    const auto allowed = buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                   : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    switch (runBox(icon, text, title, allowed)) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+std::optional<std::string> QtPrompts::chooseOpenFile(const FileRequest& request) {
+    return chosen(QFileDialog::getOpenFileName(nullptr, q(request.title), q(request.initialFolder), q(request.filter)));
+}
+
+std::vector<std::string> QtPrompts::chooseOpenFiles(const FileRequest& request) {
+    std::vector<std::string> paths;
+    for (const QString& path :
+         QFileDialog::getOpenFileNames(nullptr, q(request.title), q(request.initialFolder), q(request.filter)))
+        paths.push_back(path.toStdString());
+    return paths;
+}
+
+std::optional<std::string> QtPrompts::chooseSaveFile(const FileRequest& request) {
+    const QString start = q(request.initialFolder) + q(request.defaultName);
+    return chosen(QFileDialog::getSaveFileName(nullptr, q(request.title), start, q(request.filter)));
+}
+
+std::optional<std::string> QtPrompts::chooseFolder(const FileRequest& request) {
+    return chosen(QFileDialog::getExistingDirectory(nullptr, q(request.title), q(request.initialFolder)));
+}
+
+}  // namespace arkelon

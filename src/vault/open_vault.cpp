@@ -1,0 +1,205 @@
+#include "vault/open_vault.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/program_folders.h"
+#include "common/path_rules.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/item_key.h"
+#include "vault/statement.h"
+#include "vault/vault_template.h"
+
+namespace fs = std::filesystem;
+
+namespace arkelon {
+
+namespace {
+
+bool readable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+void forget(OpenVault& vault) {
+    vault.connection.close();
+    vault.open = false;
+    vault.path.clear();
+}
+
+bool hasShortNameColumn(const Connection& connection) {
+    Statement check(connection.get(), "select count(shortname) from vault");
+    return check.nextRow(1);
+}
+
+void fillShortNames(const Connection& connection) {
+    Statement rows(connection.get(), "select name, revision from vault");
+    while (rows.nextRow(2)) {
+        const std::string name = rows.text(0);
+        Statement update(connection.get(), "update vault set shortname=? where name=? and revision=?");
+        update.bind(shortNameColumn(name)).bind(name).bind(rows.integer(1)).execute();
+    }
+}
+
+bool openAndValidate(OpenVault& vault, Prompts& prompts) {
+    if (!readable(vault.path)) return false;
+    if (!vault.connection.open(vault.path)) return false;
+    return validateVault(vault.connection, vault.path, false, prompts);
+}
+
+// Settings and schema check shared by the full open and the reopen.
+bool finishOpen(OpenVault& vault, Prompts& prompts, Progress& progress) {
+    vault.open = true;
+    applyConnectionSettings(vault.connection);
+    if (upgradeSchema(vault.connection, vault.path, prompts, progress)) return true;
+    forget(vault);
+    return false;
+}
+
+}  // namespace
+
+bool isSecureVaultPath(std::string_view path) { return path.size() > 5 && endsWithNoCase(path, ".ddbs"); }
+
+std::string vaultWindowTitle(bool secure) {
+    return secure ? "Arkelon 2008 Pro - Blowfish 256-bit Encryption On"
+                  : "Arkelon 2008 Pro - Blowfish 256-bit Encryption Off";
+}
+
+bool validateVault(const Connection& connection, std::string_view path, bool secure, Prompts& prompts) {
+    Statement count(connection.get(), "select count() from vault");
+    if (count.nextRow(1)) return true;
+    const std::string name(fileNamePart(path));
+    showError(prompts, name + (secure ? " is encrypted and must be decrypted with a valid key first.     "
+                                      : " is not a valid vault.     "));
+    return false;
+}
+
+bool openVaultFull(OpenVault& vault, Prompts& prompts, Progress& progress, const VaultHooks& hooks) {
+    vault.open = false;
+    vault.connection.close();
+    if (isSecureVaultPath(vault.path)) {
+        if (!hooks.openSecure || !hooks.openSecure(vault, prompts)) {
+            vault.secure = false;
+            vault.key.clear();
+            forget(vault);
+            return false;
+        }
+        vault.secure = true;
+    } else {
+        vault.secure = false;
+        vault.key.clear();
+        if (!openAndValidate(vault, prompts)) {
+            forget(vault);
+            return false;
+        }
+    }
+    if (hooks.recordAction) hooks.recordAction(vault, "Open");
+    return finishOpen(vault, prompts, progress);
+}
+
+bool reopenVault(OpenVault& vault, Prompts& prompts, Progress& progress) {
+    if (!vault.connection.open(vault.path)) {
+        forget(vault);
+        return false;
+    }
+    return finishOpen(vault, prompts, progress);
+}
+
+void closeVault(OpenVault& vault, const VaultHooks& hooks) {
+    if (vault.open && hooks.recordAction) hooks.recordAction(vault, "Close");
+    vault.connection.close();
+    vault.open = false;
+}
+
+void applyConnectionSettings(const Connection& connection) {
+    executeIgnoringResult(connection.get(), "PRAGMA synchronous=0;");
+    executeIgnoringResult(connection.get(), "PRAGMA temp_store=2;");
+}
+
+bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress) {
+    if (hasShortNameColumn(connection)) return true;
+    // A read-only file prepares the change but refuses it when stepped: both mean refusal.
+    Statement alter(connection.get(), "alter table vault add shortname TEXT default 0 NOT NULL");
+    if (!alter.execute()) {
+        showError(prompts, std::string(fileNamePart(path)) + " must be converted to a new vault schema first.     ");
+        return false;
+    }
+    progress.setStatus("Updating Vault Schema - Please wait...");
+    progress.repaint();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.setWaitCursor(true);
+    fillShortNames(connection);
+    progress.setStatus("");
+    progress.setWaitCursor(false);
+    return true;
+}
+
+bool createVaultFromTemplate(const std::string& target, const ProgramFolders& folders, Prompts& prompts) {
+    const std::string safe = folders.temp() + "safe.ddb";
+    const auto bytes = vaultTemplate();
+    {
+        std::ofstream out;
+        if (ensureFolder(folders.temp())) out.open(safe, std::ios::binary | std::ios::trunc);
+        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out || !out.flush()) {
+            showError(prompts, "Unable to create new Vault.     ");
+            return false;
+        }
+    }
+    std::error_code ignored;
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ignored);
+    if (std::rename(safe.c_str(), target.c_str()) == 0) return true;
+    int error = errno;
+    if (error == EXDEV) {
+        std::error_code copyError;
+        fs::copy_file(safe, target, fs::copy_options::overwrite_existing, copyError);
+        if (!copyError) {
+            fs::remove(safe, ignored);
+            return true;
+        }
+        error = copyError.value();
+    }
+    showError(prompts, systemErrorText(error));
+    return false;
+}
+
+void compactVault(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested) {
+    progress.setWaitCursor(true);
+    const bool yes = askYesNo(prompts,
+                              "Do you want to optimize your current vault?     \n"
+                              "Recommended after deleting large files to compress space.      \n"
+                              "For very large vaults (1GB and more) might take a couple of minutes.     ");
+    if (!yes) {
+        progress.setWaitCursor(false);
+        return;
+    }
+    progress.setStatus("Optimizing " + std::string(fileNamePart(vault.path)));
+    progress.repaint();
+    // Plain VACUUM: SQLite reads a name after it as a schema name, and "vault" is none.
+    Statement vacuum(vault.connection.get(), "VACUUM");
+    if (!vacuum.ok()) {
+        progress.setWaitCursor(false);
+        return;
+    }
+    const bool done = vacuum.execute();
+    progress.setStatus("Cleaning up...");
+    progress.setWaitCursor(false);
+    if (!done) {
+        showError(prompts, "Your vault could not be optimized.     ");
+        return;
+    }
+    showInformation(prompts, "Your vault was optimized successfully.     ");
+    requested = false;
+}
+
+}  // namespace arkelon

@@ -1,0 +1,64 @@
+#pragma once
+// The open vault: opening and validating it, the one schema upgrade, closing, making new
+// vaults from the template, and compaction.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vault/connection.h"
+
+namespace arkelon {
+
+class Prompts;
+class Progress;
+class ProgramFolders;
+
+struct OpenVault {
+    std::string path;
+    Connection connection;
+    bool open = false;
+    bool secure = false;
+    std::string key;
+};
+
+// Call points filled by the change log and by secure vaults.
+struct VaultHooks {
+    // Records an "Open" or "Close" action in the vault's change log.
+    std::function<void(OpenVault&, std::string_view action)> recordAction;
+    // Asks for the key of a secure vault, opens and validates it; false leaves no connection.
+    std::function<bool(OpenVault&, Prompts&)> openSecure;
+};
+
+// True for a path longer than 5 characters ending in ".ddbs" in any case.
+bool isSecureVaultPath(std::string_view path);
+
+// The main window's caption for the vault's encryption state.
+std::string vaultWindowTitle(bool secure);
+
+// True when "select count() from vault" yields a row; otherwise shows why, naming the file.
+bool validateVault(const Connection& connection, std::string_view path, bool secure, Prompts& prompts);
+
+// Opens vault.path with validation, key prompt, the "Open" record, connection settings and
+// schema upgrade. On failure the path is emptied and no connection is left.
+bool openVaultFull(OpenVault& vault, Prompts& prompts, Progress& progress, const VaultHooks& hooks);
+
+// Opens vault.path again after a list reload closed it: settings and schema check only.
+bool reopenVault(OpenVault& vault, Prompts& prompts, Progress& progress);
+
+// Records "Close" when open, then closes the connection.
+void closeVault(OpenVault& vault, const VaultHooks& hooks);
+
+// Connection settings of every vault connection: no synchronous writes, temp data in memory.
+void applyConnectionSettings(const Connection& connection);
+
+// Adds the `shortname` column to vaults made before it existed and fills it. False only
+// when the vault cannot be altered (for instance a read-only file); the message names it.
+bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress);
+
+// Writes the template to Temp/safe.ddb and moves it over target, replacing any file there.
+bool createVaultFromTemplate(const std::string& target, const ProgramFolders& folders, Prompts& prompts);
+
+// Asks, then compacts the open vault. Clears `requested` once done.
+void compactVault(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested);
+
+}  // namespace arkelon

@@ -1,0 +1,59 @@
+#pragma once
+// Every statement of the program goes through this type: prepare the whole text, bind by
+// position, step, use only rows with the expected column count, then clear, reset and
+// finalize. A statement whose prepare failed does nothing and yields neutral results, so
+// callers never run half an operation.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace arkelon {
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // False when the prepare failed or a bind failed.
+    bool ok() const { return stmt_ && bindsOk_; }
+
+    // Binds the next parameter, from 1 on. After a failed bind the rest are ignored.
+    Statement& bind(std::string_view text);
+    Statement& bind(const char* text) { return bind(std::string_view(text)); }
+    Statement& bind(const std::string& text) { return bind(std::string_view(text)); }
+    Statement& bind(int64_t value);
+    Statement& bind(int value) { return bind(static_cast<int64_t>(value)); }
+    Statement& bindBlob(std::span<const unsigned char> bytes);
+
+    // One step of a statement that returns no rows; true when it completed.
+    bool execute();
+
+    // Advances to the next row that has exactly `columns` columns; false when there is none.
+    bool nextRow(int columns);
+
+    std::string text(int column) const;
+    int64_t integer(int column) const;
+    double real(int column) const;
+    std::span<const unsigned char> blob(int column) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int nextParameter_ = 1;
+    bool bindsOk_ = true;
+    bool bound_ = false;
+    bool done_ = false;
+};
+
+// First column of the first row of a one-column query, or `fallback`.
+int64_t queryInteger(sqlite3* db, const char* sql, int64_t fallback = 0);
+
+// Prepares and steps a statement once, ignoring its result.
+void executeIgnoringResult(sqlite3* db, const char* sql);
+
+}  // namespace arkelon

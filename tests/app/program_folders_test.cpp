@@ -1,0 +1,46 @@
+#include "app/program_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace arkelon {
+namespace {
+
+TEST(ProgramFolders, DerivesWorkFoldersFromExecutable) {
+    const ProgramFolders folders("/opt/arkelon/Arkelon");
+    EXPECT_EQ(folders.program(), "/opt/arkelon/");
+    EXPECT_EQ(folders.temp(), "/opt/arkelon/Temp/");
+    EXPECT_EQ(folders.backup(), "/opt/arkelon/Backup/");
+    EXPECT_EQ(folders.share(), "/opt/arkelon/Share/");
+    EXPECT_EQ(folders.edit(), "/opt/arkelon/Edit/");
+    EXPECT_EQ(folders.file("talk.ini"), "/opt/arkelon/talk.ini");
+    EXPECT_EQ(folders.root(), "/");
+    EXPECT_EQ(ProgramFolders("/Arkelon").program(), "/");
+}
+
+TEST(EmptyFolder, DeletesFilesEvenReadOnlyAndLeavesSubfolders) {
+    test::TempDir dir;
+    dir.write("a.txt", "a");
+    dir.write("b.zip", "b");
+    std::filesystem::permissions(dir.file("b.zip"), std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(dir.file("sub"));
+    dir.write("sub/inner.txt", "c");
+
+    emptyFolder(dir.path());
+
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.zip")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("sub/inner.txt")));
+}
+
+TEST(EmptyFolder, MissingFolderIsIgnored) {
+    test::TempDir dir;
+    emptyFolder(dir.file("nowhere"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
+}
+
+}  // namespace
+}  // namespace arkelon

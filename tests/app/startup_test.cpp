@@ -1,0 +1,180 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/program_folders.h"
+#include "platform/screen_info.h"
+#include "platform/instance_lock.h"
+#include "platform/system_info.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+#include "support/vault_fixture.h"
+
+namespace arkelon {
+namespace {
+
+struct FakeLock final : InstanceLock {
+    LockResult result = LockResult::Acquired;
+    std::string name;
+    LockResult acquire(std::string_view n) override {
+        name = n;
+        return result;
+    }
+};
+
+struct FakeScreen final : ScreenInfo {
+    std::optional<int> dpi = 96;
+    std::optional<int> logicalDpiY() const override { return dpi; }
+};
+
+struct FakeSystem final : SystemInfo {
+    std::optional<VersionRecord> record = VersionRecord{PlatformId::Linux, 6, 1};
+    std::optional<VersionRecord> version() const override { return record; }
+    std::string programPath() const override { return "/opt/arkelon/Arkelon"; }
+    std::string temporaryPath() const override { return "/tmp/"; }
+    std::string computerName() const override { return "host"; }
+    std::string userName() const override { return "user"; }
+};
+
+struct RecordingModes final : StartupModes {
+    std::vector<std::string> calls;
+    std::vector<ItemKey> keys;
+    std::string email;
+    void synchronizeUnattended(const std::vector<ItemKey>& k, const std::string& vault, const std::string& e) override {
+        calls.push_back("sync " + vault);
+        keys = k;
+        email = e;
+    }
+    void launchItemShortcut(const std::string& file) override { calls.push_back("shortcut " + file); }
+    void showHelpTopic(int topic) override { calls.push_back("help " + std::to_string(topic)); }
+    void runMainWindow(const std::string& vault) override { calls.push_back("window " + vault); }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void start(const std::string& argument) {
+        StartupServices services{lock, display, system, prompts, modes};
+        runStartup(argument, folders, services, filters);
+    }
+    std::vector<std::string> calls() const { return modes.calls; }
+
+    test::TempDir dir;
+    ProgramFolders folders{dir.file("Arkelon")};
+    FakeLock lock;
+    FakeScreen display;
+    FakeSystem system;
+    test::ScriptedPrompts prompts;
+    RecordingModes modes;
+    std::vector<std::string> filters;
+};
+
+TEST_F(StartupTest, SecondStartIsRefusedBeforeAnyMode) {
+    lock.result = LockResult::AlreadyHeld;
+    dir.write("task.ini", "Vault:" + dir.file("v.ddb") + "\n");
+    for (const std::string& argument : {std::string(), dir.file("task.ini"), dir.file("item.dat"), dir.file("v.ddb")}) {
+        start(argument);
+    }
+    EXPECT_TRUE(calls().empty());
+    ASSERT_EQ(prompts.shown().size(), 4u);
+    EXPECT_EQ(prompts.shown()[0].text, "Arkelon is already running on this PC.     ");
+    EXPECT_EQ(prompts.shown()[0].title, "Arkelon");
+    EXPECT_EQ(prompts.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(lock.name, "TMRQ");
+}
+
+TEST_F(StartupTest, LockThatCannotBeMadeEndsWithTheStartupError) {
+    lock.result = LockResult::Failed;
+    start("");
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{
+                                   "An error occurred during startup.     \nError: Unable to create mutex.     "}));
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(StartupTest, WrongDisplayResolutionShowsHelpAtTheFunctionKeys) {
+    display.dpi = 120;
+    start("");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, "Display DPI must be set to: Normal size (96 DPI).      ");
+    EXPECT_EQ(prompts.shown()[0].title, "Display Setup");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"help 17"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.temp()));
+}
+
+TEST_F(StartupTest, NoScreenSkipsTheResolutionCheck) {
+    display.dpi = std::nullopt;
+    start("");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"window "}));
+}
+
+TEST_F(StartupTest, UnsupportedSystemIsRefused) {
+    for (auto record : {std::optional<VersionRecord>{VersionRecord{PlatformId::WindowsNT, 6, 1}},
+                        std::optional<VersionRecord>{}}) {
+        system.record = record;
+        start("");
+    }
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].text, "Minimum Requirements: 2000/XP/2003/Vista.    ");
+    EXPECT_EQ(prompts.shown()[0].title, "OS Requirements");
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(StartupTest, VaultArgumentOpensTheMainWindowOnIt) {
+    start("\"/home/u/vv.ddb\"");
+    start("C:\\v.ddb");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"window /home/u/vv.ddb", "window "}));
+}
+
+TEST_F(StartupTest, ScheduledRunSynchronizesEveryItemThenEmptiesTemp) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    test::insertItems(vault, {{"/d/b.txt", 0}, {"/d/a.txt", 1}, {"/d/a.txt", 0}});
+    dir.write("task.ini", "Email:me@example.org\nVault:" + vault + "\n");
+    dir.write("filter.ini", "Filter:mp3\n");
+    std::filesystem::create_directory(folders.temp());
+    dir.write("Temp/left.zip", "x");
+
+    start(dir.file("task.ini"));
+
+    EXPECT_EQ(calls(), (std::vector<std::string>{"sync " + vault}));
+    EXPECT_EQ(modes.keys, (std::vector<ItemKey>{{"/d/a.txt", 0}, {"/d/a.txt", 1}, {"/d/b.txt", 0}}));
+    EXPECT_EQ(modes.email, "me@example.org");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Temp/left.zip")));
+    EXPECT_TRUE(filters.empty());
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(StartupTest, ScheduledRunOfAnEmptyVaultOnlyEmptiesTemp) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    dir.write("task.ini", "Vault:" + vault + "\n");
+    std::filesystem::create_directory(folders.temp());
+    dir.write("Temp/left.zip", "x");
+    start(dir.file("task.ini"));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Temp/left.zip")));
+}
+
+TEST_F(StartupTest, TaskWithoutUsableVaultOpensTheWindowWithNoVault) {
+    dir.write("task.ini", "Vault:" + dir.file("secure.ddbs") + "\n");
+    start(dir.file("task.ini"));
+    start(dir.file("Task.ini"));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"window ", "window "}));
+}
+
+TEST_F(StartupTest, ShortcutFileLaunchesTheItemAndForgetsFilters) {
+    dir.write("filter.ini", "Filter:mp3\n");
+    start(dir.file("item.dat"));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"shortcut " + dir.file("item.dat")}));
+    EXPECT_TRUE(filters.empty());
+}
+
+TEST_F(StartupTest, VaultArgumentKeepsTheFiltersItRead) {
+    dir.write("filter.ini", "Filter:mp3\n");
+    start(dir.file("vv.ddb"));
+    EXPECT_EQ(filters, (std::vector<std::string>{"mp3"}));
+}
+
+}  // namespace
+}  // namespace arkelon

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ui/progress.h"
+
+namespace arkelon::test {
+
+// Records the status line's history; Escape presses are queued by the test.
+class ScriptedProgress final : public Progress {
+public:
+    void setStatus(std::string_view text) override { statuses.emplace_back(text); }
+    void showBar(bool visible) override { barVisible = visible; }
+    void setRange(int low, int high) override { range = {low, high}; }
+    void setPosition(int p) override { positions.push_back(p); }
+    void repaint() override { ++repaints; }
+    void setWaitCursor(bool w) override { waitCursor = w; }
+    bool takeEscape() override {
+        if (escapes == 0) return false;
+        --escapes;
+        return true;
+    }
+
+    std::vector<std::string> statuses;
+    std::vector<int> positions;
+    std::pair<int, int> range{0, 0};
+    bool barVisible = false;
+    bool waitCursor = false;
+    int repaints = 0;
+    int escapes = 0;
+};
+
+}  // namespace arkelon::test

@@ -1,0 +1,55 @@
+#include "support/scripted_prompts.h"
+
+namespace arkelon::test {
+
+void ScriptedPrompts::message(Icon icon, std::string_view text, std::string_view title) {
+    shown_.push_back({"message", icon, std::string(title), std::string(text), {}});
+}
+
+Answer ScriptedPrompts::ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) {
+    shown_.push_back({"ask", icon, std::string(title), std::string(text), {}});
+    if (!answers_.empty()) {
+        const Answer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+std::optional<std::string> ScriptedPrompts::nextPath() {
+    if (paths_.empty()) return std::nullopt;
+    auto path = std::move(paths_.front());
+    paths_.pop_front();
+    return path;
+}
+
+std::optional<std::string> ScriptedPrompts::chooseOpenFile(const FileRequest& request) {
+    shown_.push_back({"open", Icon::Information, request.title, request.filter, request.initialFolder});
+    return nextPath();
+}
+
+std::vector<std::string> ScriptedPrompts::chooseOpenFiles(const FileRequest& request) {
+    shown_.push_back({"openMany", Icon::Information, request.title, request.filter, request.initialFolder});
+    if (pathLists_.empty()) return {};
+    auto paths = std::move(pathLists_.front());
+    pathLists_.pop_front();
+    return paths;
+}
+
+std::optional<std::string> ScriptedPrompts::chooseSaveFile(const FileRequest& request) {
+    shown_.push_back({"save", Icon::Information, request.title, request.filter, request.initialFolder});
+    return nextPath();
+}
+
+std::optional<std::string> ScriptedPrompts::chooseFolder(const FileRequest& request) {
+    shown_.push_back({"folder", Icon::Information, request.title, request.filter, request.initialFolder});
+    return nextPath();
+}
+
+std::vector<std::string> ScriptedPrompts::texts() const {
+    std::vector<std::string> out;
+    for (const Shown& s : shown_) out.push_back(s.text);
+    return out;
+}
+
+}  // namespace arkelon::test

@@ -1,0 +1,47 @@
+#pragma once
+// A Prompts double: answers come from a queue, and every box is recorded exactly as shown.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/prompts.h"
+
+namespace arkelon::test {
+
+struct Shown {
+    std::string kind;  // "message", "ask", "open", "openMany", "save", "folder"
+    Icon icon = Icon::Information;
+    std::string title;
+    std::string text;
+    std::string initialFolder;
+};
+
+class ScriptedPrompts final : public Prompts {
+public:
+    // Queued replies, each kind consumed in order by its own kind of prompt. An empty queue
+    // answers No (or Cancel) and chooses nothing.
+    void queue(Answer answer) { answers_.push_back(answer); }
+    void queue(std::optional<std::string> path) { paths_.push_back(std::move(path)); }
+    void queue(std::vector<std::string> paths) { pathLists_.push_back(std::move(paths)); }
+
+    void message(Icon icon, std::string_view text, std::string_view title) override;
+    Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override;
+    std::optional<std::string> chooseOpenFile(const FileRequest& request) override;
+    std::vector<std::string> chooseOpenFiles(const FileRequest& request) override;
+    std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
+    std::optional<std::string> chooseFolder(const FileRequest& request) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::vector<std::string> texts() const;
+    bool repliesLeft() const { return !answers_.empty() || !paths_.empty() || !pathLists_.empty(); }
+
+private:
+    std::optional<std::string> nextPath();
+    std::deque<Answer> answers_;
+    std::deque<std::optional<std::string>> paths_;
+    std::deque<std::vector<std::string>> pathLists_;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace arkelon::test
