@@ -3,12 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "app/pending_modes.h"
+#include "app/app_modes.h"
+#include "app/wait_cursor_speech.h"
 #include "app/program_folders.h"
 #include "app/startup.h"
 #include "platform/screen_info.h"
 #include "platform/linux/flock_instance_lock.h"
+#include "platform/linux/pavucontrol_sound_settings.h"
 #include "platform/linux/linux_system_info.h"
+#include "platform/linux/espeak_speech.h"
+#include "platform/linux/qt_file_type_names.h"
 #include "platform/linux/qt_screen_info.h"
 #include "ui/console_prompts.h"
 #include "ui/qt_prompts.h"
@@ -35,7 +39,6 @@ int main(int argc, char** argv) {
     const std::string argument = argumentText(argc, argv);
     LinuxSystemInfo system;
     FlockInstanceLock lock;
-    PendingModes modes;
     const ProgramFolders folders(system.programPath());
     std::vector<std::string> filters;
 
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
         prompts = std::make_unique<ConsolePrompts>();
         display = std::make_unique<NoScreen>();
     }
+    EspeakSpeech voice;
+    WaitCursorSpeech speech(voice);
+    PavucontrolSoundSettings soundSettings;
+    QtFileTypeNames fileTypes;
+    AppModes modes(folders, *prompts, speech, soundSettings, system, fileTypes);
     StartupServices services{lock, *display, system, *prompts, modes};
     runStartup(argument, folders, services, filters);
     return 0;

@@ -34,8 +34,8 @@ int readChangeLogLimit(const ProgramFolders& folders) {
     return limit >= kMinChangeLogLimit && limit <= kMaxChangeLogLimit ? limit : 0;
 }
 
-void writeChangeLogLimit(const ProgramFolders& folders, int limit) {
-    writeSettingsText(folders.file(kArkelonIni), std::string(kChangeLogsKey) + std::to_string(limit));
+bool writeChangeLogLimit(const ProgramFolders& folders, int limit) {
+    return writeSettingsText(folders.file(kArkelonIni), std::string(kChangeLogsKey) + std::to_string(limit));
 }
 
 bool readTalk(const ProgramFolders& folders) {

@@ -38,7 +38,8 @@ inline constexpr int kMaxBoost = 10;
 // Arkelon.ini: the change-log limit, 0 (off) unless it lies in 500..10000.
 // A missing file is created holding "Change Logs:0".
 int readChangeLogLimit(const ProgramFolders& folders);
-void writeChangeLogLimit(const ProgramFolders& folders, int limit);
+// False when the file could not be written.
+bool writeChangeLogLimit(const ProgramFolders& folders, int limit);
 
 // talk.ini: on when the value, lowercased, is "yes". A missing file is created holding "Talk:no".
 bool readTalk(const ProgramFolders& folders);

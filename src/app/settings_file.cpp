@@ -1,9 +1,8 @@
 #include "app/settings_file.h"
 
-#include <cerrno>
 #include <climits>
-#include <fstream>
-#include <iterator>
+
+#include "common/file_bytes.h"
 
 namespace arkelon {
 
@@ -23,10 +22,9 @@ std::string withoutCarriageReturns(std::string text) {
 }  // namespace
 
 std::optional<SettingsFile> SettingsFile::read(const std::string& path, size_t bufferSize, size_t minLength) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text =
-        withoutCarriageReturns(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    auto content = readFileText(path);
+    if (!content) return std::nullopt;
+    const std::string text = withoutCarriageReturns(std::move(*content));
 
     const size_t pieceMax = bufferSize == kWholeLines ? std::string::npos : bufferSize - 1;
     SettingsFile file;
@@ -64,9 +62,7 @@ std::vector<std::string> SettingsFile::values(std::string_view key) const {
 }
 
 bool writeSettingsText(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out.flush());
+    return writeFileBytes(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
 int readNumber(std::string_view text) {

@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "app/os_table.h"
 #include "app/program_folders.h"
-#include "app/settings_catalogue.h"
+#include "vault/compression_filters.h"
 #include "platform/screen_info.h"
 #include "platform/instance_lock.h"
 #include "platform/system_info.h"
@@ -45,7 +45,7 @@ bool systemAccepted(StartupServices& services) {
 bool runHeadless(std::string_view argument, const ProgramFolders& folders, StartupServices& services,
                  std::vector<std::string>& filters, std::string& vaultPath) {
     if (argument.size() <= 8) return false;
-    filters = settings::readFilters(folders);
+    filters = loadFilters(folders);
     const CommandLine line = parseCommandLine(argument);
     switch (line.mode) {
         case StartMode::ScheduledSynchronize: {

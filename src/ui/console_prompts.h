@@ -6,7 +6,7 @@
 namespace arkelon {
 
 // Prompts for runs without a screen (scheduled runs): boxes become lines on a stream and
-// every question takes its safe answer, No.
+// every question takes its safe answer, No; text entries and choosers are cancelled.
 class ConsolePrompts final : public Prompts {
 public:
     explicit ConsolePrompts(std::FILE* out = stderr) : out_(out) {}
@@ -16,6 +16,8 @@ public:
     std::vector<std::string> chooseOpenFiles(const FileRequest&) override { return {}; }
     std::optional<std::string> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
     std::optional<std::string> chooseFolder(const FileRequest&) override { return std::nullopt; }
+    std::optional<EnteredText> enterText(const TextEntryRequest&) override { return std::nullopt; }
+    CategoryChoice chooseCategory(sqlite3*, std::string_view) override { return {}; }
 
 private:
     std::FILE* out_;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+
 namespace arkelon {
 
 inline constexpr std::string_view kProgramTitle = "Arkelon";
@@ -22,6 +24,31 @@ struct FileRequest {
     std::string defaultName;
 };
 
+// The one-line text entry: its mode decides the checks on Save and the masking.
+enum class TextEntryMode { Description, Label, Password, Search };
+// What a search looks in; chosen in the entry's list in search mode only.
+enum class SearchField { Descriptions, FileNames, Labels };
+
+struct TextEntryRequest {
+    std::string caption;
+    TextEntryMode mode = TextEntryMode::Description;
+    std::string initialText;
+    SearchField searchField = SearchField::Descriptions;  // preselected in search mode
+};
+
+struct EnteredText {
+    std::string text;
+    SearchField searchField = SearchField::Descriptions;
+};
+
+// The category chooser's outcome. Additions and removals reach the vault at once, so
+// tableChanged holds even when the user cancels.
+struct CategoryChoice {
+    bool chosen = false;
+    std::string category;
+    bool tableChanged = false;
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -34,6 +61,12 @@ public:
     virtual std::vector<std::string> chooseOpenFiles(const FileRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileRequest& request) = 0;
     virtual std::optional<std::string> chooseFolder(const FileRequest& request) = 0;
+
+    // Empty when the user cancels; otherwise a text that passed the mode's checks.
+    virtual std::optional<EnteredText> enterText(const TextEntryRequest& request) = 0;
+    // The vault's categories, with the row named `preselect` current; adds and removes
+    // categories on `db` as the user asks.
+    virtual CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) = 0;
 };
 
 inline void showError(Prompts& prompts, std::string_view text, std::string_view title = kProgramTitle) {

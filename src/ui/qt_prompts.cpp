@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "vault/choose_category_dialog.h"
+#include "vault/text_entry_dialog.h"
+
 namespace arkelon {
 
 namespace {
@@ -67,6 +70,18 @@ std::optional<std::string> QtPrompts::chooseSaveFile(const FileRequest& request)
 
 std::optional<std::string> QtPrompts::chooseFolder(const FileRequest& request) {
     return chosen(QFileDialog::getExistingDirectory(nullptr, q(request.title), q(request.initialFolder)));
+}
+
+std::optional<EnteredText> QtPrompts::enterText(const TextEntryRequest& request) {
+    TextEntryDialog dialog(request, *this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.entered();
+}
+
+CategoryChoice QtPrompts::chooseCategory(sqlite3* db, std::string_view preselect) {
+    ChooseCategoryDialog dialog(db, preselect, *this);
+    dialog.exec();
+    return dialog.choice();
 }
 
 }  // namespace arkelon

@@ -12,6 +12,8 @@ public:
     std::vector<std::string> chooseOpenFiles(const FileRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
     std::optional<std::string> chooseFolder(const FileRequest& request) override;
+    std::optional<EnteredText> enterText(const TextEntryRequest& request) override;
+    CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) override;
 };
 
 }  // namespace arkelon

@@ -38,7 +38,8 @@ void forget(OpenVault& vault) {
 }
 
 bool hasShortNameColumn(const Connection& connection) {
-    Statement check(connection.get(), "select count(shortname) from vault");
+    // Only whether the column prepares matters; counting every row would read the whole vault.
+    Statement check(connection.get(), "select count(shortname) from vault where 0");
     return check.nextRow(1);
 }
 

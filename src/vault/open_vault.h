@@ -27,6 +27,8 @@ struct VaultHooks {
     std::function<void(OpenVault&, std::string_view action)> recordAction;
     // Asks for the key of a secure vault, opens and validates it; false leaves no connection.
     std::function<bool(OpenVault&, Prompts&)> openSecure;
+    // After the connection closed for good: encrypts a vault whose secure flag asks for it.
+    std::function<void(OpenVault&, Prompts&)> encryptOnClose;
 };
 
 // True for a path longer than 5 characters ending in ".ddbs" in any case.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/program_folders.h"
 #include "app/remembered_folder.h"
 #include "app/settings_catalogue.h"
@@ -148,6 +150,20 @@ TEST_F(SettingsTest, CancelledDialogKeepsTheFolder) {
     EXPECT_FALSE(remembered.saveFile(prompts, {}));
     EXPECT_EQ(remembered.folder(), dir.path());
     EXPECT_EQ(dir.read("setup.ini"), "");
+}
+
+}  // namespace
+}  // namespace arkelon
+
+namespace arkelon {
+namespace {
+
+TEST_F(SettingsTest, FolderInPlaceOfASettingsFileReadsAsDefaults) {
+    std::filesystem::create_directory(dir.file("Arkelon.ini"));
+    std::filesystem::create_directory(dir.file("favorites.ini"));
+    EXPECT_EQ(settings::readChangeLogLimit(folders), 0);
+    EXPECT_TRUE(settings::readFavorites(folders).empty());
+    EXPECT_FALSE(settings::writeChangeLogLimit(folders, 500));
 }
 
 }  // namespace

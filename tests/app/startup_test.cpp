@@ -131,7 +131,7 @@ TEST_F(StartupTest, ScheduledRunSynchronizesEveryItemThenEmptiesTemp) {
     test::writeEmptyVault(vault);
     test::insertItems(vault, {{"/d/b.txt", 0}, {"/d/a.txt", 1}, {"/d/a.txt", 0}});
     dir.write("task.ini", "Email:me@example.org\nVault:" + vault + "\n");
-    dir.write("filter.ini", "Filter:mp3\n");
+    dir.write("filter.ini", "Filter:doc\n");
     std::filesystem::create_directory(folders.temp());
     dir.write("Temp/left.zip", "x");
 
@@ -164,16 +164,16 @@ TEST_F(StartupTest, TaskWithoutUsableVaultOpensTheWindowWithNoVault) {
 }
 
 TEST_F(StartupTest, ShortcutFileLaunchesTheItemAndForgetsFilters) {
-    dir.write("filter.ini", "Filter:mp3\n");
+    dir.write("filter.ini", "Filter:doc\n");
     start(dir.file("item.dat"));
     EXPECT_EQ(calls(), (std::vector<std::string>{"shortcut " + dir.file("item.dat")}));
     EXPECT_TRUE(filters.empty());
 }
 
 TEST_F(StartupTest, VaultArgumentKeepsTheFiltersItRead) {
-    dir.write("filter.ini", "Filter:mp3\n");
+    dir.write("filter.ini", "Filter:doc\n");
     start(dir.file("vv.ddb"));
-    EXPECT_EQ(filters, (std::vector<std::string>{"mp3"}));
+    EXPECT_EQ(filters, (std::vector<std::string>{"doc"}));
 }
 
 }  // namespace

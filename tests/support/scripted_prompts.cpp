@@ -46,6 +46,29 @@ std::optional<std::string> ScriptedPrompts::chooseFolder(const FileRequest& requ
     return nextPath();
 }
 
+void ScriptedPrompts::queueText(std::optional<std::string> text, SearchField field) {
+    if (text)
+        texts_.push_back(EnteredText{std::move(*text), field});
+    else
+        texts_.push_back(std::nullopt);
+}
+
+std::optional<EnteredText> ScriptedPrompts::enterText(const TextEntryRequest& request) {
+    shown_.push_back({"text", Icon::Information, request.caption, request.initialText, {}, request.mode});
+    if (texts_.empty()) return std::nullopt;
+    auto reply = std::move(texts_.front());
+    texts_.pop_front();
+    return reply;
+}
+
+CategoryChoice ScriptedPrompts::chooseCategory(sqlite3*, std::string_view preselect) {
+    shown_.push_back({"category", Icon::Information, "Vault Categories", std::string(preselect), {}});
+    if (categories_.empty()) return {};
+    auto choice = std::move(categories_.front());
+    categories_.pop_front();
+    return choice;
+}
+
 std::vector<std::string> ScriptedPrompts::texts() const {
     std::vector<std::string> out;
     for (const Shown& s : shown_) out.push_back(s.text);

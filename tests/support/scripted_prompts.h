@@ -10,11 +10,12 @@
 namespace arkelon::test {
 
 struct Shown {
-    std::string kind;  // "message", "ask", "open", "openMany", "save", "folder"
+    std::string kind;  // "message", "ask", "open", "openMany", "save", "folder", "text", "category"
     Icon icon = Icon::Information;
     std::string title;
     std::string text;
     std::string initialFolder;
+    TextEntryMode mode = TextEntryMode::Description;  // of a "text" entry
 };
 
 class ScriptedPrompts final : public Prompts {
@@ -24,6 +25,9 @@ public:
     void queue(Answer answer) { answers_.push_back(answer); }
     void queue(std::optional<std::string> path) { paths_.push_back(std::move(path)); }
     void queue(std::vector<std::string> paths) { pathLists_.push_back(std::move(paths)); }
+    // A text entry's reply: empty cancels.
+    void queueText(std::optional<std::string> text, SearchField field = SearchField::Descriptions);
+    void queue(CategoryChoice choice) { categories_.push_back(std::move(choice)); }
 
     void message(Icon icon, std::string_view text, std::string_view title) override;
     Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override;
@@ -31,16 +35,24 @@ public:
     std::vector<std::string> chooseOpenFiles(const FileRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
     std::optional<std::string> chooseFolder(const FileRequest& request) override;
+    // Recorded with the caption as title and the initial text as text.
+    std::optional<EnteredText> enterText(const TextEntryRequest& request) override;
+    // Recorded with the preselected category as text.
+    CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
-    bool repliesLeft() const { return !answers_.empty() || !paths_.empty() || !pathLists_.empty(); }
+    bool repliesLeft() const {
+        return !answers_.empty() || !paths_.empty() || !pathLists_.empty() || !texts_.empty() || !categories_.empty();
+    }
 
 private:
     std::optional<std::string> nextPath();
     std::deque<Answer> answers_;
     std::deque<std::optional<std::string>> paths_;
     std::deque<std::vector<std::string>> pathLists_;
+    std::deque<std::optional<EnteredText>> texts_;
+    std::deque<CategoryChoice> categories_;
     std::vector<Shown> shown_;
 };
 

@@ -1,0 +1,185 @@
+// Whole-file Blowfish (all cores) beside openssl's single-thread bf-ecb on the same file, the
+// full conversion of a plain vault (with its flush and rename), and reading a vault through
+// the cipher layer beside reading it plain. Peak memory is the process's maximum resident size.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "support/bench_timer.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/cipher_vfs.h"
+#include "vault/connection.h"
+#include "vault/file_cipher.h"
+#include "vault/statement.h"
+#include "vault/vault_encryption.h"
+#include "vault/vault_template.h"
+
+using namespace arkelon;
+namespace fs = std::filesystem;
+
+namespace {
+
+// 16 bytes, so openssl (which pads -K to its default 16-byte length) uses the same key.
+const std::string kKey = "0123456789abcdef";
+const char* const kKeyHex = "30313233343536373839616263646566";
+
+class SilentPrompts final : public Prompts {
+public:
+    void message(Icon, std::string_view text, std::string_view) override {
+        std::printf("box: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    Answer ask(Buttons, Icon, std::string_view, std::string_view) override { return Answer::No; }
+    std::optional<std::string> chooseOpenFile(const FileRequest&) override { return {}; }
+    std::vector<std::string> chooseOpenFiles(const FileRequest&) override { return {}; }
+    std::optional<std::string> chooseSaveFile(const FileRequest&) override { return {}; }
+    std::optional<std::string> chooseFolder(const FileRequest&) override { return {}; }
+    std::optional<EnteredText> enterText(const TextEntryRequest&) override { return {}; }
+    CategoryChoice chooseCategory(sqlite3*, std::string_view) override { return {}; }
+};
+
+double mibPerSecond(uint64_t bytes, double ms) { return static_cast<double>(bytes) / 1048576.0 / (ms / 1000.0); }
+
+void writeRandomFile(const std::string& path, uint64_t size) {
+    std::mt19937_64 generator(42);
+    std::vector<uint64_t> chunk(1048576);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    for (uint64_t written = 0; written < size; written += chunk.size() * 8) {
+        for (uint64_t& word : chunk) word = generator();
+        std::fwrite(chunk.data(), 8, chunk.size(), out);
+    }
+    std::fclose(out);
+}
+
+bool transform(const std::string& from, const std::string& to, CipherDirection direction) {
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    struct stat info {};
+    ::fstat(source, &info);
+    const bool done = cipherFile(source, target, static_cast<uint64_t>(info.st_size), kKey, direction,
+                                 [](uint64_t) {}) == FileCipherResult::Done;
+    ::close(source);
+    ::close(target);
+    return done;
+}
+
+void runOpenssl(const std::string& from, const std::string& to, bool decrypt) {
+    const std::string command = std::string("openssl enc -bf-ecb -provider legacy -provider default -nopad") +
+                                (decrypt ? " -d" : "") + " -K " + kKeyHex + " -in '" + from + "' -out '" + to + "'";
+    if (std::system(command.c_str()) != 0) std::printf("openssl failed (is the legacy provider installed?)\n");
+}
+
+bool sameFiles(const std::string& a, const std::string& b) {
+    return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
+}
+
+long peakKiB(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+void fileCiphers(const std::string& out, uint64_t size, int runs) {
+    const std::string plain = out + "/crypto-plain.bin";
+    const std::string ours = out + "/crypto-ours.bin";
+    const std::string back = out + "/crypto-back.bin";
+    const std::string theirs = out + "/crypto-openssl.bin";
+    writeRandomFile(plain, size);
+    std::printf("== whole file, %.0f MiB, %u cores\n", static_cast<double>(size) / 1048576.0,
+                std::thread::hardware_concurrency());
+    const double encrypt = bench::timeRuns("encrypt (ours)", runs, [&] { transform(plain, ours, CipherDirection::Encrypt); });
+    const double decrypt = bench::timeRuns("decrypt (ours)", runs, [&] { transform(ours, back, CipherDirection::Decrypt); });
+    const double sslEncrypt = bench::timeRuns("encrypt (openssl)", runs, [&] { runOpenssl(plain, theirs, false); });
+    std::printf("outputs identical: %s\n", sameFiles(ours, theirs) ? "yes" : "NO");
+    const double sslDecrypt = bench::timeRuns("decrypt (openssl)", runs, [&] { runOpenssl(ours, theirs, true); });
+    std::printf("round trip identical: %s\n", sameFiles(back, plain) && sameFiles(theirs, plain) ? "yes" : "NO");
+    std::printf("encrypt %.0f MiB/s vs openssl %.0f MiB/s: %.2fx\n", mibPerSecond(size, encrypt),
+                mibPerSecond(size, sslEncrypt), sslEncrypt / encrypt);
+    std::printf("decrypt %.0f MiB/s vs openssl %.0f MiB/s: %.2fx\n", mibPerSecond(size, decrypt),
+                mibPerSecond(size, sslDecrypt), sslDecrypt / decrypt);
+
+    // The product's conversion: cipher, flush to disk, rename, remove the plain file.
+    SilentPrompts prompts;
+    NullProgress progress;
+    const std::string vault = out + "/crypto-vault.ddb";
+    const double convert = bench::timeRuns("convert .ddb (with fsync)", runs, [&] {
+        fs::copy_file(plain, vault, fs::copy_options::overwrite_existing);
+        fs::remove(vault + "s");
+        encryptVaultFile(vault, kKey, prompts, progress);
+    });
+    std::printf("conversion incl. copy of the source: %.0f MiB/s\n", mibPerSecond(size, convert));
+    std::printf("peak memory: ours %ld MiB for a %.0f MiB file (limit %.0f MiB); openssl %ld MiB\n",
+                peakKiB(RUSAGE_SELF) / 1024, static_cast<double>(size) / 1048576.0,
+                static_cast<double>(size) / 1048576.0 + 64, peakKiB(RUSAGE_CHILDREN) / 1024);
+    for (const std::string& path : {plain, ours, back, theirs, vault + "s"}) fs::remove(path);
+}
+
+void buildBlobVault(const std::string& path, int items, size_t itemSize) {
+    const auto bytes = vaultTemplate();
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    Connection connection;
+    connection.open(path);
+    std::vector<unsigned char> content(itemSize);
+    std::mt19937 generator(1);
+    executeIgnoringResult(connection.get(), "begin");
+    for (int i = 0; i < items; ++i) {
+        for (auto& byte : content) byte = static_cast<unsigned char>(generator());
+        Statement insert(connection.get(), "insert into vault values (?,'zip',?,'',?,'d',0,'NONE','0','no','NONE',?,'x')");
+        insert.bind("/bench/item" + std::to_string(i)).bind(static_cast<int64_t>(itemSize)).bindBlob(content)
+            .bind(static_cast<int64_t>(itemSize)).execute();
+    }
+    executeIgnoringResult(connection.get(), "commit");
+}
+
+uint64_t readAllContent(const std::string& path) {
+    Connection connection;
+    connection.open(path);
+    uint64_t total = 0;
+    Statement rows(connection.get(), "select content from vault");
+    while (rows.nextRow(1)) total += rows.blob(0).size();
+    return total;
+}
+
+void vaultReads(const std::string& out, int items) {
+    const std::string plain = out + "/crypto-read.ddb";
+    const std::string secure = out + "/crypto-read-secure.ddb";
+    buildBlobVault(plain, items, 1048576);
+    fs::copy_file(plain, secure, fs::copy_options::overwrite_existing);
+    SilentPrompts prompts;
+    NullProgress progress;
+    fs::remove(secure + "s");
+    encryptVaultFile(secure, kKey, prompts, progress);
+    attachVaultKey(secure + "s", kKey);
+    std::printf("== reading every item of a %d MiB vault (1 MiB items)\n", items);
+    uint64_t bytes = 0;
+    const double plainMs = bench::timeRuns("plain", 3, [&] { bytes = readAllContent(plain); });
+    const double secureMs = bench::timeRuns("through the cipher", 3, [&] { bytes = readAllContent(secure + "s"); });
+    std::printf("plain %.0f MiB/s, secure %.0f MiB/s (%.2fx the time)\n", mibPerSecond(bytes, plainMs),
+                mibPerSecond(bytes, secureMs), secureMs / plainMs);
+    detachVaultKey(secure + "s");
+    fs::remove(plain);
+    fs::remove(secure + "s");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
+    const std::string out = argc > 2 ? argv[2] : "bench-out";
+    fs::create_directories(out);
+    fileCiphers(out, mib * 1048576, 3);
+    vaultReads(out, 256);
+    return 0;
+}

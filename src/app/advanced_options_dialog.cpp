@@ -1,0 +1,175 @@
+#include "app/advanced_options_dialog.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/settings_catalogue.h"
+#include "ui/bitmap_button.h"
+
+namespace arkelon {
+namespace {
+
+// 192 x 280 dialog units of the classic dialog font.
+constexpr int kWidth = 288;
+constexpr int kHeight = 455;
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 21;
+constexpr int kButtonMargin = 11;
+constexpr int kButtonBottomGap = 39;
+constexpr int kGroupMargin = 6;
+
+const QColor kYellow(255, 255, 0);
+const QColor kNavy(0, 0, 128);
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QFont boldArial16() {
+    QFont font("Arial");
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLineEdit* readOnlyField(const char* text, int maxLength, const char* name, const QColor& colour, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setMaxLength(maxLength);
+    field->setText(text);
+    // Wider than the dialog: show its beginning.
+    field->setCursorPosition(0);
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setObjectName(name);
+    field->setFont(boldArial16());
+    setTextColour(field, colour);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(palette);
+    return field;
+}
+
+BitmapButton* button(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
+                     QWidget* parent) {
+    auto* b = new BitmapButton(bitmaps, parent);
+    b->setText(caption);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    return b;
+}
+
+}  // namespace
+
+AdvancedOptionsDialog::AdvancedOptionsDialog(AdvancedOptions& options, QWidget* parent)
+    : QDialog(parent),
+      options_(options),
+      talk_(new QCheckBox("&Talk to me in plain English", this)),
+      save_(button("Save", {285, 284, 286, 283}, "save", "execute selection", this)),
+      cancel_(button("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
+    setWindowTitle("Advanced Options - Shortcuts");
+    setFixedSize(kWidth, kHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kButtonBottomGap + kGroupMargin);
+    layout->addWidget(createChoices());
+    talk_->setObjectName("talk");
+    talk_->setToolTip("enable voice help for all dialogs");
+    talk_->setFont(boldArial16());
+    setTextColour(talk_, Qt::white);
+    layout->addWidget(talk_);
+    layout->addWidget(createBoostGroup());
+    placeButtons();
+
+    connect(talk_, &QCheckBox::clicked, this, [this] { run([this] { options_.toggleTalk(); }); });
+    connect(slider_, &QSlider::valueChanged, this, [this](int position) { options_.moveSlider(position); });
+    connect(slider_, &QSlider::sliderReleased, this, [this] { run([this] { options_.releaseSlider(); }); });
+    connect(save_, &BitmapButton::clicked, this, [this] { run([this] { options_.save(); }); });
+    connect(cancel_, &BitmapButton::clicked, this, [this] { run([this] { options_.cancel(); }); });
+    refresh();
+}
+
+QGroupBox* AdvancedOptionsDialog::createChoices() {
+    auto* group = new QGroupBox(this);
+    group->setObjectName("choices");
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
+    for (const auto& entry : kAdvancedChoices) {
+        auto* radio = new QRadioButton(qText(entry.label), group);
+        radio->setObjectName(QString("choice%1").arg(static_cast<int>(entry.choice)));
+        radio->setToolTip(qText(entry.tooltip));
+        radio->setFont(boldArial16());
+        column->addWidget(radio);
+        choices_[entry.choice] = radio;
+        const AdvancedChoice choice = entry.choice;
+        connect(radio, &QRadioButton::clicked, this, [this, choice] { run([this, choice] { options_.choose(choice); }); });
+    }
+    return group;
+}
+
+QGroupBox* AdvancedOptionsDialog::createBoostGroup() {
+    auto* group = new QGroupBox(this);
+    group->setObjectName("boostGroup");
+    auto* column = new QVBoxLayout(group);
+    auto* title = readOnlyField("VedidUvazi Setting", 50, "boostTitle", kYellow, group);
+    slider_ = new QSlider(Qt::Horizontal, group);
+    slider_->setObjectName("boost");
+    slider_->setToolTip("set multithreading boost options");
+    slider_->setRange(settings::kMinBoost, settings::kMaxBoost);
+    slider_->setPageStep(1);
+    slider_->setTickPosition(QSlider::TicksBelow);
+    column->addWidget(title);
+    column->addWidget(slider_);
+    column->addWidget(readOnlyField("Max Integrity ---------------- Max Speed", 90, "boostScale", kNavy, group));
+    return group;
+}
+
+void AdvancedOptionsDialog::placeButtons() {
+    const int top = kHeight - kButtonBottomGap;
+    save_->setGeometry(kButtonMargin, top, kButtonWidth, kButtonHeight);
+    cancel_->setGeometry(kWidth - kButtonMargin - kButtonWidth, top, kButtonWidth, kButtonHeight);
+}
+
+void AdvancedOptionsDialog::reject() { run([this] { options_.closeBox(); }); }
+
+void AdvancedOptionsDialog::run(const std::function<void()>& action) {
+    action();
+    refresh();
+}
+
+void AdvancedOptionsDialog::refresh() {
+    for (auto& [choice, radio] : choices_) {
+        const bool chosen = options_.choice() == choice;
+        if (radio->isChecked() == chosen) continue;
+        // An exclusive radio button cannot be unticked by itself.
+        radio->setAutoExclusive(false);
+        radio->setChecked(chosen);
+        radio->setAutoExclusive(true);
+    }
+    choices_.at(AdvancedChoice::Encryption)->setEnabled(options_.encryptionAllowed());
+    talk_->setChecked(options_.talk());
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setValue(options_.sliderPosition());
+    }
+    save_->setEnabled(options_.saveEnabled());
+    if (const auto& result = options_.result()) QDialog::done(result->accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool clipboardHoldsImage() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+}  // namespace arkelon

@@ -1,0 +1,369 @@
+#include "app/item_list.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/file_type_names.h"
+#include "app/program_folders.h"
+#include "common/path_rules.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/add_file.h"
+#include "vault/compression_filters.h"
+#include "vault/item_key.h"
+#include "vault/open_vault.h"
+#include "vault/size_text.h"
+#include "vault/statement.h"
+#include "vault/vault_queries.h"
+
+namespace arkelon {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Painting the status line for every row would cost more than the load itself; a few dozen
+// paints a second look the same.
+constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
+
+void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+
+const char* const kColumnTails[kSortColumns] = {"shortname", "keyword", "date", "regsize", "revision"};
+const char* const kColumnWords[kSortColumns] = {"file name ", "file description ", "file modified date ",
+                                                "file size ", "file revision "};
+
+const char* filterQuery(FilterMode mode, bool named) {
+    switch (mode) {
+        case FilterMode::Descriptions:
+            return named ? "select name, keyword, date, revision, regsize from vault where category=? and keyword like ? order by "
+                         : "select name, keyword, date, revision, regsize from vault where keyword like ? order by ";
+        case FilterMode::FileNames:
+            return named ? "select name, keyword, date, revision, regsize from vault where category=? and name like ? order by "
+                         : "select name, keyword, date, revision, regsize from vault where name like ? order by ";
+        case FilterMode::Labels:
+            return named ? "select name, keyword, date, revision, regsize from vault where category=? and label like ? order by "
+                         : "select name, keyword, date, revision, regsize from vault where label like ? order by ";
+        case FilterMode::None: break;
+    }
+    return "";
+}
+
+FilterColumn filterColumn(FilterMode mode) {
+    switch (mode) {
+        case FilterMode::FileNames: return FilterColumn::FileName;
+        case FilterMode::Labels: return FilterColumn::Label;
+        default: return FilterColumn::Description;
+    }
+}
+
+// ASCII case-insensitive search for an already lowercased needle, without copying the text.
+bool containsNoCase(std::string_view text, std::string_view lowerNeedle) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != text.end();
+}
+
+const std::string& filterField(const ItemRow& row, FilterMode mode) {
+    switch (mode) {
+        case FilterMode::FileNames: return row.fileName;
+        case FilterMode::Labels: return row.label;
+        default: return row.description;
+    }
+}
+
+}  // namespace
+
+ItemRow makeItemRow(const std::string& name, const std::string& keyword, const std::string& date, int64_t revision,
+                    int64_t regsize, const std::string& category, const std::string& label) {
+    return ItemRow{ItemKey{name, revision}.rowKey(),
+                   std::string(fileNamePart(name)),
+                   keyword,
+                   date,
+                   sizeText(static_cast<int32_t>(regsize)),
+                   std::to_string(revision),
+                   category,
+                   label};
+}
+
+std::string ItemList::shownCategory() const {
+    return categoryIndex_ > 0 && categoryIndex_ < static_cast<int>(categories_.size()) ? categories_[categoryIndex_]
+                                                                                         : std::string(kAllCategories);
+}
+
+bool ItemList::load(ListServices& services, bool clearCache, bool showProgress, bool fullOpen) {
+    Progress& progress = services.progress;
+    OpenVault& vault = services.vault;
+    rows_.clear();
+    selectedRow_ = -1;
+    progress.setWaitCursor(true);
+    const bool opened = fullOpen ? openVaultFull(vault, services.prompts, progress, services.hooks)
+                                 : reopenVault(vault, services.prompts, progress);
+    if (!opened) {
+        vault.path.clear();
+        total_ = 0;
+        progress.setWaitCursor(false);
+        return false;
+    }
+    sqlite3* db = vault.connection.get();
+    total_ = countItems(db);
+    if (clearCache) releaseCache(progress);
+    if (showProgress) {
+        progress.setStatus("Verifying Vault: " + std::string(fileNamePart(vault.path)) + " - Please wait...");
+        progress.repaint();
+        pause100ms();
+        progress.setRange(0, total_);
+        progress.showBar(true);
+    }
+    services.filters = loadFilters(services.folders);
+
+    if (clearCache) {
+        const std::string sql =
+            "select name, keyword, date, revision, regsize, category, label from vault order by " + sortTail_;
+        Statement query(db, sql.c_str());
+        cache_.reserve(static_cast<size_t>(total_));
+        rows_.reserve(static_cast<size_t>(total_));
+        const std::string ofTotal = "from a list of " + std::to_string(total_) + "...";
+        auto lastPaint = Clock::now();
+        int n = 0;
+        while (query.nextRow(7)) {
+            ++n;
+            auto row = std::make_shared<const ItemRow>(makeItemRow(query.text(0), query.text(1), query.text(2),
+                                                                   query.integer(3), query.integer(4), query.text(5),
+                                                                   query.text(6)));
+            rows_.push_back(row);
+            cache_.push_back(std::move(row));
+            if (showProgress && Clock::now() - lastPaint >= kRepaintInterval) {
+                progress.setPosition(n);
+                progress.setStatus("Loading " + std::to_string(n) + " ( " + cache_.back()->fileName + " ) " + ofTotal);
+                progress.repaint();
+                lastPaint = Clock::now();
+            }
+        }
+    } else {
+        const std::string sql =
+            "select name, keyword, date, revision, regsize from vault where category=? order by " + sortTail_;
+        queryRows(db, sql.c_str(), {shownCategory()});
+    }
+    if (!rows_.empty()) selectedRow_ = 0;
+    if (showProgress) {
+        progress.setPosition(0);
+        progress.showBar(false);
+        progress.setStatus("");
+    }
+    progress.setWaitCursor(false);
+    return true;
+}
+
+bool ItemList::loadVault(ListServices& services) {
+    const bool opened = load(services, true, true, true);
+    categoryIndex_ = 0;
+    refillCategories(services.vault.connection.get());
+    count(services.vault.connection.get());
+    return opened;
+}
+
+void ItemList::refillCategories(sqlite3* db) {
+    const std::string remembered = shownCategory();
+    categories_.assign(1, std::string(kAllCategories));
+    Statement query(db, "select category from categories order by category ASC");
+    while (query.nextRow(1)) categories_.push_back(query.text(0));
+    for (size_t i = 0; i < categories_.size(); ++i)
+        if (categories_[i] == remembered) categoryIndex_ = static_cast<int>(i);
+    if (categoryIndex_ >= static_cast<int>(categories_.size())) categoryIndex_ = 0;
+}
+
+void ItemList::count(sqlite3* db) {
+    total_ = countItems(db);
+    if (total_ == 0 && filterOn_) clearFilter();
+}
+
+void ItemList::showCategory(ListServices& services, int index) {
+    if (services.tip) services.tip("This should be used to view items in your vault by its category.");
+    if (index < 0 || index >= static_cast<int>(categories_.size())) index = 0;
+    categoryIndex_ = index;
+    sqlite3* db = services.vault.connection.get();
+    const int items = index == 0 ? total_ : countItemsOfCategory(db, categories_[index]);
+    if (items == 0 && total_ > 0) {
+        if (index > 0 && askYesNo(services.prompts, "No items left. Do you want to remove this category?    ")) {
+            Statement remove(db, "delete from categories where category=?");
+            if (remove.bind(categories_[index]).execute()) categories_.erase(categories_.begin() + index);
+        }
+        categoryIndex_ = 0;
+    }
+    rows_.clear();
+    selectedRow_ = -1;
+    if (categoryIndex_ > 0) {
+        const std::string category = categories_[categoryIndex_];
+        appendFromCache([&](const ItemRow& row) { return row.category == category; });
+        if (rows_.empty()) {
+            const std::string sql =
+                "select name, keyword, date, revision, regsize from vault where category=? order by " + sortTail_;
+            queryRows(db, sql.c_str(), {category});
+        }
+    } else {
+        appendFromCache([](const ItemRow&) { return true; });
+        if (cache_.empty()) {
+            services.vault.connection.close();
+            load(services, true, false, false);
+        }
+    }
+    if (!rows_.empty()) selectedRow_ = 0;
+}
+
+bool ItemList::filterOn(ListServices& services) {
+    if (services.tip) services.tip("This should be used to view items in your vault by description or filename.");
+    const auto entered = services.prompts.enterText({"Find Items - Select Filter", TextEntryMode::Search, "", {}});
+    if (!entered) {
+        clearFilter();
+        return false;
+    }
+    const FilterMode mode = entered->searchField == SearchField::FileNames ? FilterMode::FileNames
+                            : entered->searchField == SearchField::Labels  ? FilterMode::Labels
+                                                                           : FilterMode::Descriptions;
+    return applyFilter(services, mode, entered->text);
+}
+
+bool ItemList::applyFilter(ListServices& services, FilterMode mode, const std::string& text) {
+    sqlite3* db = services.vault.connection.get();
+    const std::string pattern = "%" + text + "%";
+    const std::string search = asciiLower(text);
+    const bool named = categoryIndex_ > 0;
+    const std::string category = shownCategory();
+    std::vector<RowRef> matches;
+    for (const RowRef& row : cache_)
+        if ((!named || row->category == category) && containsNoCase(filterField(*row, mode), search))
+            matches.push_back(row);
+    // Rows from the cache prove the vault has matches; only an empty result needs the count.
+    if (matches.empty() && countItemsLike(db, filterColumn(mode), pattern) < 1) {
+        clearFilter();
+        showError(services.prompts, "No items match your search criteria.     ");
+        return false;
+    }
+    filterOn_ = true;
+    filterMode_ = mode;
+    filterText_ = text;
+    rows_ = std::move(matches);
+    selectedRow_ = -1;
+    if (rows_.empty()) {
+        const std::string sql = filterQuery(mode, named) + sortTail_;
+        if (named)
+            queryRows(db, sql.c_str(), {category, pattern});
+        else
+            queryRows(db, sql.c_str(), {pattern});
+    }
+    if (!rows_.empty()) selectedRow_ = 0;
+    return true;
+}
+
+void ItemList::clearFilter() {
+    filterOn_ = false;
+    filterMode_ = FilterMode::None;
+    filterText_.clear();
+}
+
+void ItemList::filterOff(ListServices& services) {
+    if (services.tip) services.tip("This should be used to view items in your vault by description or filename.");
+    clearFilter();
+    services.progress.setStatus("Recaching Vault Items - Please wait...");
+    rows_.clear();
+    emptyFolder(services.folders.temp());
+    selectedRow_ = -1;
+    const bool named = categoryIndex_ > 0;
+    const std::string category = shownCategory();
+    appendFromCache([&](const ItemRow& row) { return !named || row.category == category; });
+    if (rows_.empty()) {
+        services.vault.connection.close();
+        if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(services.vault, services.prompts);
+        load(services, !named, false, true);
+    }
+    if (!rows_.empty()) selectedRow_ = 0;
+    services.progress.setStatus("");
+}
+
+bool ItemList::sortByColumn(ListServices& services, int column) {
+    if (services.vault.path.empty() || column < 0 || column >= kSortColumns || rows_.size() <= 1) return false;
+    const bool descending = nextDescending_[column];
+    nextDescending_[column] = !descending;
+    const std::string question = std::string("Do you want to resort by ") + kColumnWords[column] +
+                                 (descending ? "descending?      " : "ascending?      ");
+    if (!askYesNo(services.prompts, question)) return false;
+    sortTail_ = std::string(kColumnTails[column]) + (descending ? " DESC" : " ASC");
+    if (filterOn_) clearFilter();
+    services.vault.connection.close();
+    selectedRow_ = -1;
+    rows_.clear();
+    releaseCache(services.progress);
+    emptyFolder(services.folders.temp());
+    services.progress.setStatus("Sorting " + sortTail_);
+    pause100ms();
+    load(services, true, true, false);
+    categoryIndex_ = 0;
+    refillCategories(services.vault.connection.get());
+    count(services.vault.connection.get());
+    return true;
+}
+
+std::string ItemList::selectedItemStatus(sqlite3* db, const FileTypeNames& types) const {
+    if (selectedRow_ < 0 || selectedRow_ >= static_cast<int>(rows_.size())) return {};
+    const auto key = parseRowKey(rows_[selectedRow_]->rowKey);
+    if (!key) return {};
+    const auto column = [&](const char* sql) {
+        Statement query(db, sql);
+        query.bind(key->name).bind(key->revision);
+        return query.nextRow(1) ? query.text(0) : std::string();
+    };
+    const std::string label = column("select label from vault where name=? and revision=?");
+    const std::string category = column("select category from vault where name=? and revision=?");
+    const auto shown = [](const std::string& value) { return !value.empty() && asciiLower(value) != "none"; };
+    std::string text;
+    if (shown(category)) text += category + "  -  ";
+    if (shown(label)) text += label + "  -  ";
+    if (const std::string type = types.typeName(key->name); !type.empty()) text += type + "  ";
+    if (text.empty()) text = key->name.size() > 120 ? key->name.substr(0, 120) + "..." : key->name;
+    return text;
+}
+
+void ItemList::applyAdded(ListServices& services, const AddOutcome& outcome) {
+    selectedRow_ = -1;
+    if (outcome.filterSwitchedOff && filterOn_) filterOff(services);
+    for (const AddedItem& item : outcome.items) {
+        auto row = std::make_shared<const ItemRow>(item.row);
+        if (item.replaced) {
+            for (std::vector<RowRef>* rows : {&cache_, &rows_})
+                for (RowRef& shown : *rows)
+                    if (shown->rowKey == row->rowKey) shown = row;
+            continue;
+        }
+        cache_.push_back(row);
+        if (item.listed) rows_.push_back(std::move(row));
+    }
+    if (outcome.categoriesChanged) refillCategories(services.vault.connection.get());
+}
+
+void ItemList::clear() {
+    rows_.clear();
+    cache_.clear();
+    selectedRow_ = -1;
+}
+
+void ItemList::appendFromCache(const std::function<bool(const ItemRow&)>& keep) {
+    for (const RowRef& row : cache_)
+        if (keep(*row)) rows_.push_back(row);
+}
+
+void ItemList::queryRows(sqlite3* db, const char* sql, std::initializer_list<std::string> binds) {
+    Statement query(db, sql);
+    for (const std::string& value : binds) query.bind(value);
+    while (query.nextRow(5))
+        rows_.push_back(std::make_shared<const ItemRow>(
+            makeItemRow(query.text(0), query.text(1), query.text(2), query.integer(3), query.integer(4), {}, {})));
+}
+
+void ItemList::releaseCache(Progress& progress) {
+    progress.setStatus("Removing Cached Data - Please wait...");
+    cache_.clear();
+    progress.setStatus("");
+}
+
+}  // namespace arkelon

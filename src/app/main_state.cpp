@@ -1,0 +1,65 @@
+#include "app/main_state.h"
+
+#include "app/program_folders.h"
+#include "app/settings_catalogue.h"
+#include "common/path_rules.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+
+namespace arkelon {
+
+void readOpeningSettings(MainState& state, const ProgramFolders& folders, const SystemInfo& system) {
+    state.favorites = settings::readFavorites(folders);
+    state.boost = settings::readBoost(folders);
+    state.changeLog = changeLogFor(system);
+    readLogLimit(state.changeLog, folders);
+}
+
+void openStartupVault(MainState& state, ListServices& services, const std::string& path) {
+    if (path.size() <= 4) return;
+    if (endsWithNoCase(path, "ddbs")) {
+        showInformation(services.prompts,
+                        "For maximum security encrypted vaults can be opened only from inside Arkelon.     ");
+        return;
+    }
+    state.vault.path = path;
+    state.list.loadVault(services);
+    if (state.vault.path.empty()) return;
+    for (const std::string& favorite : state.favorites)
+        if (asciiLower(favorite) == asciiLower(state.vault.path)) return;
+    state.favorites.push_back(state.vault.path);
+}
+
+std::string toggleEncryption(MainState& state, Prompts& prompts) {
+    if (!state.vault.key.empty()) {
+        showInformation(prompts,
+                        "Secure vaults always remain encrypted.     \nThere is no need to turn encryption On or Off.     ");
+    } else if (state.vault.secure) {
+        showInformation(prompts, "The 256-bit Blowfish Encryption options were disabled.      ");
+        state.vault.secure = false;
+    } else {
+        showInformation(prompts,
+                        "The 256-bit Blowfish Encryption options were enabled.      \n"
+                        "Your entire vault will be encrypted when you close it.      ");
+        state.vault.secure = true;
+    }
+    return vaultWindowTitle(state.vault.secure);
+}
+
+void runCloseSequence(MainState& state, ListServices& services) {
+    if (state.optimizeRequested && state.vault.open)
+        compactVault(state.vault, services.prompts, services.progress, state.optimizeRequested);
+    closeVault(state.vault, services.hooks);
+    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault, services.prompts);
+    settings::writeFavorites(services.folders, state.favorites);
+    state.favorites.clear();
+    state.filters.clear();
+    services.progress.setStatus("Removing Cached Data - Please wait...");
+    state.list.clear();
+    services.progress.setStatus("");
+    services.progress.setStatus("Removing Temporary Files - Please wait...");
+    settings::writeBoost(services.folders, state.boost);
+    emptyFolder(services.folders.temp());
+}
+
+}  // namespace arkelon

@@ -1,0 +1,520 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTreeView>
+
+#include "app/advanced_options.h"
+#include "app/advanced_options_dialog.h"
+#include "app/enabling_rules.h"
+#include "app/help_window.h"
+#include "app/item_list_model.h"
+#include "app/program_folders.h"
+#include "app/voice_tip.h"
+#include "common/path_rules.h"
+#include "ui/artwork.h"
+#include "ui/bitmap_button.h"
+#include "ui/prompts.h"
+#include "ui/qt_progress.h"
+#include "ui/splash_window.h"
+#include "vault/add_command.h"
+#include "vault/change_log.h"
+#include "vault/change_log_options.h"
+#include "vault/change_log_options_dialog.h"
+#include "vault/compression_filters.h"
+#include "vault/compression_filters_dialog.h"
+
+namespace arkelon {
+
+namespace {
+
+enum ControlId {
+    kAdd = 1228, kEdit = 1229, kRemove = 1153, kExtract = 1154, kRestore = 1155, kView = 1156, kPrint = 1157,
+    kAdvanced = 1159, kHelp = 1160, kSync = 1161, kBackup = 1162, kRestoreAll = 1163, kLoad = 1164, kOpen = 1165,
+    kNew = 1166, kShare = 1158, kOptimize = 1233, kDetails = 1191, kFavorites = 1192, kFind = 1193,
+};
+
+struct ButtonSpec {
+    int id;
+    bool top;
+    int x;
+    std::array<int, 4> bitmaps;  // normal, hover, pressed, disabled
+    const char* tooltip;
+};
+
+const ButtonSpec kButtons[] = {
+    {kAdd, true, 27, {158, 159, 161, 160}, "add files into vault"},
+    {kEdit, true, 109, {162, 164, 163, 165}, "edit vault item options"},
+    {kRemove, true, 191, {167, 168, 169, 170}, "delete item from your vault"},
+    {kExtract, true, 273, {173, 172, 174, 171}, "extract item from your vault"},
+    {kRestore, true, 355, {177, 176, 178, 175}, "restore your PC file using your vault item"},
+    {kView, true, 437, {181, 180, 182, 179}, "view vault item - images only"},
+    {kPrint, true, 519, {185, 184, 186, 183}, "print vault item - images only"},
+    {kAdvanced, true, 601, {193, 192, 194, 191}, "advanced vault options"},
+    {kHelp, true, 683, {197, 196, 198, 195}, "Arkelon help, tips and step by step instructions"},
+    {kSync, false, 27, {201, 200, 202, 199}, "synchronize your current vault"},
+    {kBackup, false, 109, {205, 204, 206, 203}, "backup your current vault to a CD or a DVD"},
+    {kRestoreAll, false, 191, {209, 208, 210, 207}, "restore your PC files with your vault items"},
+    {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault"},
+    {kOpen, false, 355, {217, 216, 218, 215}, "open another vault"},
+    {kNew, false, 437, {221, 220, 222, 219}, "create new vault"},
+    {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others"},
+};
+
+struct IconSpec {
+    int id;
+    int bitmap;
+    const char* tooltip;
+};
+
+const IconSpec kIcons[] = {
+    {kOptimize, 288, "optimize current vault"},
+    {kDetails, 296, "current vault details"},
+    {kFavorites, 302, "view favorite vaults"},
+    {kFind, 303, "find vault item"},
+};
+
+constexpr int kClientWidth = 780;
+constexpr int kClientHeight = 562;
+constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
+constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
+
+const QColor kGrey(128, 128, 128);
+const QColor kNavy(0, 0, 128);
+const QColor kYellow(255, 255, 0);
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QFont boldArial() {
+    QFont font("Arial");
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowServices services, std::string startupVault, QWidget* parent)
+    : QDialog(parent), services_(services), startupVault_(std::move(startupVault)) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(artwork(128)));
+    createControls();
+
+    readOpeningSettings(state_, services_.folders, services_.system);
+    hooks_.recordAction = recordingTo(state_.changeLog);
+    listServices_ = std::make_unique<ListServices>(ListServices{
+        state_.vault, services_.prompts, *progress_, services_.folders, hooks_,
+        [this](std::string_view sentence) { speakTip(sentence); }, state_.filters});
+
+    resize(kClientWidth, kClientHeight);
+    setMinimumSize(kClientWidth, kClientHeight);
+    QSize maximum(1024, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        maximum = maximum.boundedTo(screen->availableGeometry().size());
+    setMaximumSize(maximum.expandedTo(minimumSize()));
+    layOut();
+
+    setWindowTitle(q(vaultWindowTitle(false)));
+    ensureFolder(services_.folders.temp());
+    ensureFolder(services_.folders.edit());
+    status_->clear();
+    bar_->hide();
+
+    openStartupVault(state_, *listServices_, startupVault_);
+    if (!state_.vault.path.empty()) setWindowTitle(q(vaultWindowTitle(state_.vault.secure)));
+    reloadRows();
+    showCategories();
+    showCount();
+    SplashWindow::showFor(this);
+    applyEnablingRules();
+    initialised_ = true;
+}
+
+MainWindow::~MainWindow() = default;
+
+BitmapButton* MainWindow::button(int id) const {
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void MainWindow::createControls() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kGrey);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    listGroup_ = new QGroupBox(this);
+    bottomGroup_ = new QGroupBox(this);
+    setTextColour(listGroup_, Qt::white);
+    setTextColour(bottomGroup_, Qt::white);
+
+    category_ = new QComboBox(this);
+    category_->setToolTip("vault categories");
+    filter_ = new QCheckBox("&Filter", this);
+    filter_->setToolTip("filter vault items by file name, description or label");
+    setTextColour(filter_, kYellow);
+
+    list_ = new QTreeView(this);
+    model_ = new ItemListModel(state_.list, this);
+    list_->setModel(model_);
+    list_->setToolTip("vault items");
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setItemsExpandable(false);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->header()->setSectionsClickable(true);
+    list_->header()->setSectionsMovable(false);
+    list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette listPalette = list_->palette();
+    listPalette.setColor(QPalette::Base, kNavy);
+    listPalette.setColor(QPalette::AlternateBase, kNavy);
+    listPalette.setColor(QPalette::Text, kYellow);
+    list_->setPalette(listPalette);
+    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, kNarrowColumns[column]);
+
+    status_ = new QLineEdit(this);
+    status_->setReadOnly(true);
+    setTextColour(status_, kNavy);
+    bar_ = new QProgressBar(this);
+    bar_->setTextVisible(false);
+    path_ = new QLineEdit(this);
+    path_->setReadOnly(true);
+    path_->setMaxLength(500);
+    setTextColour(path_, Qt::white);
+    QPalette pathPalette = path_->palette();
+    pathPalette.setColor(QPalette::Base, kGrey);
+    path_->setPalette(pathPalette);
+    count_ = new QLineEdit("Total: 0", this);
+    count_->setReadOnly(true);
+    count_->setMaxLength(150);
+    setTextColour(count_, kNavy);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{list_, path_, filter_, category_, count_, status_})
+        widget->setFont(boldArial());
+
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = new BitmapButton(spec.bitmaps, this);
+        button->setToolTip(spec.tooltip);
+        button->setGeometry(spec.x, spec.top ? 21 : 497, 70, 21);
+        buttons_[spec.id] = button;
+        connect(button, &BitmapButton::clicked, this, [this, id = spec.id] {
+            switch (id) {
+                case kAdd: addFiles(); break;
+                case kHelp: runGuarded(id, [this] { help(); }); break;
+                case kAdvanced: runGuarded(id, [this] { advancedOptions(); }); break;
+                default: break;
+            }
+        });
+    }
+    for (const IconSpec& spec : kIcons) {
+        auto* icon = new QLabel(this);
+        icon->setPixmap(artwork(spec.bitmap));
+        icon->setToolTip(spec.tooltip);
+        icon->installEventFilter(this);
+        icons_[spec.id] = icon;
+    }
+
+    progress_ = std::make_unique<QtProgress>(status_, bar_);
+    connect(category_, &QComboBox::activated, this, [this](int index) { categoryChosen(index); });
+    connect(filter_, &QCheckBox::clicked, this, [this](bool checked) { filterClicked(checked); });
+    connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortColumn(column); });
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        state_.list.setSelectedRow(index.row());
+        applyEnablingRules();
+    });
+    list_->installEventFilter(this);
+    category_->installEventFilter(this);
+    filter_->installEventFilter(this);
+}
+
+void MainWindow::layOut() {
+    listGroup_->setGeometry(10, 48, 760, 400);
+    category_->setGeometry(22, 62, 300, 26);
+    filter_->setGeometry(340, 62, 120, 26);
+    list_->setGeometry(22, 94, 736, 344);
+    status_->setGeometry(10, 456, 560, 28);
+    bar_->setGeometry(580, 458, 190, 24);
+    bottomGroup_->setGeometry(10, 488, 760, 68);
+    path_->setGeometry(22, 524, 560, 26);
+    count_->setGeometry(600, 524, 160, 26);
+    int x = 614;
+    for (const IconSpec& spec : kIcons) {
+        QLabel* icon = icons_[spec.id];
+        if (spec.id == kFind) {
+            icon->setGeometry(720, 60, icon->pixmap().width(), icon->pixmap().height());
+            continue;
+        }
+        icon->setGeometry(x, 494, icon->pixmap().width(), icon->pixmap().height());
+        x += icon->pixmap().width() + 12;
+    }
+
+    layout_.record(this);
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget) continue;
+        const bool top = widget->y() == 21;
+        const bool stretches = widget == list_ || widget == listGroup_;
+        layout_.setAnchors(widget, Anchor::Proportional,
+                           top ? Anchor::MoveKeepSize : stretches ? Anchor::ScaledNearKeepGap : Anchor::KeepGap);
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layout_.apply();
+    if (!initialised_) return;
+    const int* widths = width() >= 900 ? kWideColumns : kNarrowColumns;
+    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, widths[column]);
+}
+
+void MainWindow::applyEnablingRules() {
+    const ItemList& list = state_.list;
+    const auto selected = list_->selectionModel()->selectedRows();
+    const int row = list.selectedRow();
+    EnablingInput input;
+    input.vaultPathSet = !state_.vault.path.empty();
+    input.rowCount = static_cast<int>(list.rows().size());
+    input.selectedCount = static_cast<int>(selected.size());
+    input.selectedRow = row;
+    if (row >= 0 && row < input.rowCount) input.selectedFileName = list.rows()[static_cast<size_t>(row)]->fileName;
+    input.filterOn = list.filterOn();
+    const ControlStates states = enablingRules(input);
+
+    const std::pair<int, bool> enabled[] = {
+        {kAdd, states.add},         {kEdit, states.edit},       {kRemove, states.remove},
+        {kExtract, states.extract}, {kRestore, states.restore}, {kView, states.view},
+        {kPrint, states.print},     {kSync, states.sync},       {kBackup, states.backup},
+        {kRestoreAll, states.restoreAll}, {kLoad, states.load}, {kShare, states.share},
+        {kAdvanced, states.advanced}};
+    for (const auto& [id, on] : enabled) buttons_[id]->setEnabled(on);
+    if (!states.keepFilter) state_.list.clearFilter();
+    filter_->setEnabled(states.filterEnabled);
+    filter_->setChecked(state_.list.filterOn());
+    category_->setEnabled(states.categoryEnabled);
+    for (auto& [id, icon] : icons_) icon->setVisible(states.iconsVisible);
+    path_->setText(q(state_.vault.path));
+    if (input.selectedCount == 1 && row >= 0 && row < input.rowCount) showSelectedStatus();
+}
+
+void MainWindow::showCount() {
+    state_.list.count(state_.vault.connection.get());
+    count_->setText("Total: " + QString::number(state_.list.total()));
+}
+
+void MainWindow::showCategories() {
+    category_->clear();
+    for (const std::string& name : state_.list.categories()) category_->addItem(q(name));
+    category_->setCurrentIndex(state_.list.categoryIndex());
+}
+
+void MainWindow::reloadRows() {
+    model_->refresh();
+    const int row = state_.list.selectedRow();
+    if (row >= 0) {
+        const QModelIndex index = model_->index(row, 0);
+        list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list_->setCurrentIndex(index);
+        list_->scrollTo(index);
+        list_->setFocus();
+    }
+}
+
+void MainWindow::showSelectedStatus() {
+    progress_->setStatus(state_.list.selectedItemStatus(state_.vault.connection.get(), services_.fileTypes));
+    progress_->repaint();
+}
+
+void MainWindow::speakTip(std::string_view sentence) { voiceTip(services_.folders, services_.speech, sentence); }
+
+void MainWindow::runGuarded(int id, const std::function<void()>& command) {
+    bool& busy = busy_[id];
+    if (busy) return;
+    busy = true;
+    command();
+    busy = false;
+}
+
+bool MainWindow::needsVault(const char* text) {
+    if (!state_.vault.path.empty()) return true;
+    showError(services_.prompts, text);
+    return false;
+}
+
+void MainWindow::addFiles() {
+    AddContext context{state_.vault,     services_.prompts, *progress_, state_.changeLog, state_.filters,
+                       state_.list.shownCategory(), state_.list.filterOn()};
+    const AddOutcome outcome = addCommand(context, services_.folders, services_.speech, busy_[kAdd]);
+    if (outcome.items.empty() && !outcome.categoriesChanged) return;
+    list_->clearSelection();
+    state_.list.applyAdded(*listServices_, outcome);
+    if (outcome.categoriesChanged) showCategories();
+    showCount();
+    reloadRows();
+    applyEnablingRules();
+}
+
+void MainWindow::categoryChosen(int index) {
+    state_.list.showCategory(*listServices_, index);
+    showCategories();
+    reloadRows();
+    applyEnablingRules();
+}
+
+void MainWindow::filterClicked(bool checked) {
+    if (checked) {
+        state_.list.filterOn(*listServices_);
+        reloadRows();
+    } else {
+        state_.list.filterOff(*listServices_);
+        reloadRows();
+    }
+    applyEnablingRules();
+}
+
+void MainWindow::sortColumn(int column) {
+    if (!state_.list.sortByColumn(*listServices_, column)) return;
+    showCategories();
+    showCount();
+    reloadRows();
+    applyEnablingRules();
+}
+
+void MainWindow::selectionChanged() {
+    const auto selected = list_->selectionModel()->selectedRows();
+    state_.multipleSelection = selected.size() > 1;
+    if (state_.multipleSelection) {
+        for (int id : {kExtract, kRestore, kView, kPrint}) buttons_[id]->setEnabled(false);
+    } else {
+        for (int id : {kExtract, kRestore}) buttons_[id]->setEnabled(!selected.isEmpty());
+    }
+}
+
+void MainWindow::moveSelection(int step) {
+    const int rows = static_cast<int>(state_.list.rows().size());
+    if (rows == 0) return;
+    const int row = std::clamp(state_.list.selectedRow() + step, 0, rows - 1);
+    state_.list.setSelectedRow(row);
+    const QModelIndex index = model_->index(row, 0);
+    list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->setCurrentIndex(index);
+    list_->scrollTo(index);
+    applyEnablingRules();
+}
+
+void MainWindow::help() {
+    showHelp(services_.folders, 0, this);
+}
+
+void MainWindow::advancedOptions() {
+    if (!needsVault("Please open a Vault first.      ")) return;
+    AdvancedOptions options({services_.folders, services_.prompts, services_.speech, services_.soundSettings,
+                             clipboardHoldsImage},
+                            {state_.vault.path, state_.boost, !state_.vault.key.empty()});
+    AdvancedOptionsDialog(options, this).exec();
+    const auto& result = options.result();
+    if (!result) return;
+    state_.boost = result->boost;
+    // Windows key codes of F2 to F11 follow each other, as Qt's do.
+    if (result->accepted && result->choice != AdvancedChoice::None)
+        functionKey(Qt::Key_F2 + (static_cast<int>(result->choice) - static_cast<int>(AdvancedChoice::ScreenCapture)));
+}
+
+void MainWindow::functionKey(int key) {
+    if (!needsVault("Please open a Vault first.      ")) return;
+    switch (key) {
+        case Qt::Key_F4: runGuarded(key, [this] { compressionFilters(); }); break;
+        case Qt::Key_F5: runGuarded(key, [this] { toggleEncryption(); }); break;
+        case Qt::Key_F9: runGuarded(key, [this] { changeLogOptions(); }); break;
+        default: break;
+    }
+}
+
+void MainWindow::compressionFilters() {
+    if (editCompressionFilters(services_.folders, services_.prompts, this)) state_.filters = loadFilters(services_.folders);
+}
+
+void MainWindow::changeLogOptions() {
+    ChangeLogOptions options(state_.changeLog.limit, state_.vault.connection, services_.folders, services_.prompts);
+    ChangeLogOptionsDialog dialog(options, this);
+    dialog.exec();
+    if (options.result() != ChangeLogOptionsResult::Cancelled) readLogLimit(state_.changeLog, services_.folders);
+}
+
+void MainWindow::toggleEncryption() { setWindowTitle(q(arkelon::toggleEncryption(state_, services_.prompts))); }
+
+void MainWindow::about() {
+    QMessageBox::about(this, "About Arkelon", "Arkelon - Pro Edition\nA desktop document vault.");
+}
+
+bool MainWindow::handleKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return true;
+        case Qt::Key_Up: moveSelection(-1); return true;
+        case Qt::Key_Down: moveSelection(1); return true;
+        case Qt::Key_F1: runGuarded(kHelp, [this] { help(); }); return true;
+        case Qt::Key_F2:
+        case Qt::Key_F3:
+        case Qt::Key_F4:
+        case Qt::Key_F5:
+        case Qt::Key_F6:
+        case Qt::Key_F7:
+        case Qt::Key_F8:
+        case Qt::Key_F9:
+        case Qt::Key_F11: functionKey(key); return true;
+        default: return false;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (handleKey(static_cast<QKeyEvent*>(event)->key())) return true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        for (const auto& [id, icon] : icons_)
+            if (icon == watched) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(event->key())) QDialog::keyPressEvent(event);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction("&About Arkelon - Pro Edition", this, [this] { about(); });
+    menu.exec(event->globalPos());
+}
+
+void MainWindow::reject() {
+    runCloseSequence(state_, *listServices_);
+    model_->refresh();
+    progress_->setStatus("");
+    QDialog::reject();
+}
+
+}  // namespace arkelon

@@ -1,0 +1,26 @@
+#pragma once
+// A buffer that only ever grows, for one thread's repeated big jobs: memory touched for the
+// first time is slow, so big files must not pay for a fresh allocation each.
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace arkelon {
+
+class ScratchBuffer {
+public:
+    // At least `size` bytes of uninitialised memory; null when they cannot be allocated.
+    unsigned char* reserve(size_t size) {
+        if (size > capacity_) {
+            data_.reset(new (std::nothrow) unsigned char[size]);
+            capacity_ = data_ ? size : 0;
+        }
+        return data_.get();
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> data_;
+    size_t capacity_ = 0;
+};
+
+}  // namespace arkelon

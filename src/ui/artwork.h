@@ -1,0 +1,24 @@
+#pragma once
+// The program's pictures by their resource ids. Each program has its own ids, so the same id
+// means different pictures in the vault program and in the setup programs.
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <array>
+
+namespace arkelon {
+
+enum class ArtworkSet { Arkelon, Installer, Uninstaller, Cleanup };
+
+inline constexpr int kProgramIcon = 128;
+inline constexpr int kSplashPicture = 144;
+
+// A null pixmap for an id the set does not hold.
+QPixmap artwork(int id, ArtworkSet set = ArtworkSet::Arkelon);
+// An invalid size for an id the set does not hold.
+QSize artworkSize(int id, ArtworkSet set = ArtworkSet::Arkelon);
+
+// Normal, hover, pressed and disabled faces for a button that has no pictures of its own.
+std::array<QPixmap, 4> labelledButtonFaces(const QString& label, QSize size = QSize(70, 21));
+
+}  // namespace arkelon

@@ -1,0 +1,22 @@
+#pragma once
+// Paints the program's buttons, icons and pictures, so no image files have to ship.
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+#include "ui/bitmap_button_state.h"
+
+namespace arkelon {
+
+// Symbols for buttons too small for a word.
+enum class Glyph { Cross, Tick, Folder };
+
+// Small pictures; the first four are the main window's clickable icons.
+enum class Emblem { Magnifier, Compress, Note, Hammer, Vault, House };
+
+QPixmap paintLabelledButton(const QString& label, ButtonFace face, QSize size);
+QPixmap paintGlyphButton(Glyph glyph, ButtonFace face, QSize size);
+QPixmap paintEmblem(Emblem emblem, QSize size);
+QPixmap paintSplash(QSize size);
+
+}  // namespace arkelon

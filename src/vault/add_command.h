@@ -1,0 +1,14 @@
+#pragma once
+// The Add button of the main window.
+#include "vault/add_file.h"
+
+namespace arkelon {
+
+class ProgramFolders;
+class Speech;
+
+// The Add button: one or several files chosen in the remembered folder. Does nothing while
+// `adding` is set, which it holds for its whole run.
+AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech& speech, bool& adding);
+
+}  // namespace arkelon

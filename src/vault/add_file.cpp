@@ -1,0 +1,158 @@
+#include "vault/add_file.h"
+
+#include <sys/stat.h>
+
+#include "app/item_list.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/change_log.h"
+#include "vault/checksum.h"
+#include "vault/item_key.h"
+#include "vault/open_vault.h"
+#include "vault/packing.h"
+#include "vault/revision.h"
+#include "vault/size_text.h"
+#include "vault/statement.h"
+#include "vault/vault_date.h"
+
+namespace arkelon {
+
+namespace {
+
+constexpr const char* kInsertItem = "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)";
+constexpr const char* kReplaceItem =
+    "update vault set content=?, keyword=?, scanned='no', date=?, size=?, checksum=?, regsize=? "
+    "where name=? and revision=?";
+
+// The file's modification time as the `date` column writes it; empty when unreadable.
+std::string modifiedDate(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return vaultDateText(info.st_mtime);
+}
+
+ItemRow rowOf(const std::string& path, int64_t revision, const std::string& description, const std::string& date,
+              const PackedFile& packed, std::string category) {
+    return {path + "|" + std::to_string(revision),
+            shortName(path),
+            description,
+            date,
+            sizeText(static_cast<int32_t>(packed.regsize)),
+            std::to_string(revision),
+            std::move(category),
+            "none"};
+}
+
+bool replaceRevision(sqlite3* db, const std::string& path, int64_t revision, const std::string& description,
+                     const std::string& date, const PackedFile& packed) {
+    Statement update(db, kReplaceItem);
+    update.bindBlob(packed.content)
+        .bind(description)
+        .bind(date)
+        .bind(static_cast<int64_t>(packed.content.size()))
+        .bind(packed.checksum)
+        .bind(packed.regsize)
+        .bind(path)
+        .bind(revision);
+    return update.execute();
+}
+
+bool insertRevision(sqlite3* db, const std::string& path, int64_t revision, const std::string& description,
+                    const std::string& date, const std::string& category, const PackedFile& packed) {
+    Statement insert(db, kInsertItem);
+    insert.bind(path)
+        .bind(packed.type)
+        .bind(static_cast<int64_t>(packed.content.size()))
+        .bind(description)
+        .bindBlob(packed.content)
+        .bind(date)
+        .bind(revision)
+        .bind(category)
+        .bind(packed.checksum)
+        .bind(packed.regsize)
+        .bind(shortNameColumn(path));
+    return insert.execute();
+}
+
+// The category a new item goes to; asks when the caller gave none.
+std::string categoryFor(AddContext& context, AddOutcome& outcome, const std::string& given, bool refresh) {
+    if (!given.empty()) {
+        if (refresh) outcome.categoriesChanged = true;
+        return given;
+    }
+    if (!askYesNo(context.prompts, "Do you also want to assign a category?     ")) return "none";
+    const CategoryChoice choice = context.prompts.chooseCategory(context.vault.connection.get(), "");
+    if (choice.tableChanged) outcome.categoriesChanged = true;
+    return choice.chosen ? choice.category : "none";
+}
+
+}  // namespace
+
+std::string askDescription(Prompts& prompts) {
+    const auto entered = prompts.enterText({"Add Description", TextEntryMode::Description, {}, {}});
+    return entered ? entered->text : "none";
+}
+
+void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, const std::string& description,
+             const std::string& category, bool refreshCategories) {
+    if (path.empty()) return;
+    Prompts& prompts = context.prompts;
+    Progress& progress = context.progress;
+    sqlite3* db = context.vault.connection.get();
+    const std::string name = shortName(path);
+
+    const std::string keyword = description.empty() ? askDescription(prompts) : description;
+    const std::string date = modifiedDate(path);
+
+    const std::string checksum = checksumText(fileChecksum(path));
+    if (checksum != "0") {
+        if (const auto same = findSameChecksum(db, path, checksum)) {
+            showInformation(prompts,
+                            "Revision #" + std::to_string(*same) + " of " + name + " is exactly the same.     ");
+            return;
+        }
+    }
+
+    const auto packed = packFile(path, context.compressionFilters, prompts, progress);
+    if (!packed) return;
+
+    const RevisionOutcome revision = decideRevision(db, path, false, prompts);
+    if (revision.decision == RevisionDecision::Skip) return;
+
+    progress.setWaitCursor(true);
+    std::string action = "add: ";
+    bool stored = false;
+    if (revision.decision == RevisionDecision::Replace) {
+        progress.setStatus("Updating " + name);
+        progress.repaint();
+        action = "replace: ";
+        stored = replaceRevision(db, path, revision.highest, keyword, date, *packed);
+        if (stored) outcome.items.push_back({rowOf(path, revision.highest, keyword, date, *packed, {}), true, true});
+        progress.setStatus("");
+    } else {
+        if (context.filterOn) {
+            context.filterOn = false;
+            outcome.filterSwitchedOff = true;
+        }
+        const std::string itemCategory = categoryFor(context, outcome, category, refreshCategories);
+        progress.setStatus("Adding " + name);
+        progress.repaint();
+        const int64_t next = revision.highest + 1;
+        stored = insertRevision(db, path, next, keyword, date, itemCategory, *packed);
+        if (stored) {
+            const bool listed = context.shownCategory == itemCategory || context.shownCategory == kAllCategories;
+            if (!listed)
+                showInformation(prompts,
+                                "File was added successfully. \nHowever, you will not see it until you change your "
+                                "current category.      ");
+            outcome.items.push_back({rowOf(path, next, keyword, date, *packed, itemCategory), listed, false});
+        }
+        progress.setStatus("");
+    }
+
+    if (stored && description.empty()) context.changeLog.write(context.vault, "Added: " + path);
+    if (!stored) showError(prompts, "Unable to " + action + name + ".     ");
+    progress.setWaitCursor(false);
+}
+
+}  // namespace arkelon

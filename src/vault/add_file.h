@@ -1,0 +1,58 @@
+#pragma once
+// Storing one file in the open vault: the add operation the Add command, drag and drop and
+// other callers share. The window applies the outcome to its list afterwards:
+// it unselects its rows, switches the text filter off when asked, adds the records, reloads
+// the categories box when asked, and refreshes the count and the buttons.
+#include <string>
+#include <vector>
+
+#include "app/item_row.h"
+
+namespace arkelon {
+
+struct ChangeLog;
+struct OpenVault;
+class Progress;
+class Prompts;
+
+// What the add logic borrows from the main window.
+struct AddContext {
+    OpenVault& vault;
+    Prompts& prompts;
+    Progress& progress;
+    const ChangeLog& changeLog;
+    const std::vector<std::string>& compressionFilters;
+    // The categories box's text; "all categories" shows every item.
+    std::string shownCategory;
+    // The list's text filter; the first new item switches it off.
+    bool filterOn = false;
+};
+
+struct AddedItem {
+    // The item cache's record of the stored revision.
+    ItemRow row;
+    // False when the item went to a category the list does not show: cache only.
+    bool listed = true;
+    // The revision row.rowKey was overwritten in place: only its description, date and
+    // size text are new.
+    bool replaced = false;
+};
+
+struct AddOutcome {
+    std::vector<AddedItem> items;
+    // Switch the text filter off before adding the records.
+    bool filterSwitchedOff = false;
+    // The category table changed: reload the categories box.
+    bool categoriesChanged = false;
+};
+
+// The "Add Description" entry; "none" when the user cancels.
+std::string askDescription(Prompts& prompts);
+
+// One existing file. An empty description or category is asked for; "none" is a valid value
+// for both and asks nothing. `refreshCategories` tells that the caller changed the category
+// table. Everything is reported to the user; what was stored lands in `outcome`.
+void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, const std::string& description,
+             const std::string& category, bool refreshCategories);
+
+}  // namespace arkelon

@@ -1,0 +1,23 @@
+#pragma once
+// CRC-32 as used by ZIP and PNG, and the `checksum` column's text for it.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace arkelon {
+
+struct FileCrc {
+    int error = 0;  // errno when the file could not be opened or read, else 0
+    uint32_t crc = 0;
+};
+
+uint32_t crc32Of(std::span<const unsigned char> bytes);
+
+// A file that cannot be opened or read yields its errno and CRC 0.
+FileCrc fileChecksum(const std::string& path);
+
+// The decimal CRC, or "0" when there was an error or the CRC is 0.
+std::string checksumText(int error, uint32_t crc);
+inline std::string checksumText(const FileCrc& result) { return checksumText(result.error, result.crc); }
+
+}  // namespace arkelon

@@ -1,0 +1,91 @@
+#include "vault/compression_filters_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "vault/compression_filters.h"
+
+namespace arkelon {
+
+namespace {
+
+QFont controlFont() {
+    QFont font("Arial");
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+CompressionFiltersDialog::CompressionFiltersDialog(const ProgramFolders& folders, Prompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      editor_(folders),
+      prompts_(prompts),
+      builtIn_(new QComboBox),
+      ownTypes_(new QCheckBox("&Add your own file types")),
+      types_(new QLineEdit),
+      hint_(new QLineEdit),
+      save_(new QPushButton("Save")),
+      cancel_(new QPushButton("Cancel")) {
+    setWindowTitle("Compression Filters");
+    auto* group = new QGroupBox("Built-in compression filters");
+    for (QWidget* control : std::initializer_list<QWidget*>{group, builtIn_, ownTypes_, types_, hint_})
+        control->setFont(controlFont());
+
+    for (std::string_view filter : kBuiltInFilters)
+        builtIn_->addItem(QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())));
+    builtIn_->setCurrentText("zip");
+    builtIn_->setToolTip("built-in do not compress filters");
+    ownTypes_->setToolTip("specify your own do not compress file types");
+    types_->setToolTip("do not compress file types as you specified");
+    types_->setText(QString::fromStdString(editor_.text()));
+    hint_->setReadOnly(true);
+    save_->setToolTip("save settings");
+    cancel_->setToolTip("cancel");
+    ownTypes_->setChecked(editor_.ownTypesChecked());
+    showOwnTypes();
+
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(builtIn_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(ownTypes_);
+    layout->addWidget(types_);
+    layout->addWidget(hint_);
+    layout->addLayout(buttons);
+
+    connect(ownTypes_, &QCheckBox::toggled, this, [this](bool checked) {
+        editor_.setOwnTypesChecked(checked);
+        showOwnTypes();
+    });
+    connect(save_, &QPushButton::clicked, this, &CompressionFiltersDialog::onSave);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CompressionFiltersDialog::showOwnTypes() {
+    types_->setVisible(editor_.ownTypesChecked());
+    const std::string_view hint = editor_.hint();
+    hint_->setText(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+}
+
+void CompressionFiltersDialog::onSave() {
+    editor_.setText(types_->text().toStdString());
+    if (editor_.save(prompts_)) accept();
+}
+
+bool editCompressionFilters(const ProgramFolders& folders, Prompts& prompts, QWidget* parent) {
+    CompressionFiltersDialog dialog(folders, prompts, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace arkelon

@@ -1,0 +1,43 @@
+#pragma once
+// The Compression Filters dialog (F4): a view over CompressionFiltersEditor.
+#include <QDialog>
+
+#include "vault/compression_filters_editor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace arkelon {
+
+class CompressionFiltersDialog final : public QDialog {
+    Q_OBJECT
+public:
+    CompressionFiltersDialog(const ProgramFolders& folders, Prompts& prompts, QWidget* parent = nullptr);
+
+    QComboBox* builtInList() const { return builtIn_; }
+    QCheckBox* ownTypesBox() const { return ownTypes_; }
+    QLineEdit* typesEdit() const { return types_; }
+    QLineEdit* hintEdit() const { return hint_; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+private:
+    void showOwnTypes();
+    void onSave();
+
+    CompressionFiltersEditor editor_;
+    Prompts& prompts_;
+    QComboBox* builtIn_;
+    QCheckBox* ownTypes_;
+    QLineEdit* types_;
+    QLineEdit* hint_;
+    QPushButton* save_;
+    QPushButton* cancel_;
+};
+
+// Shows the dialog; true when the user saved, so the caller reloads its filter list.
+bool editCompressionFilters(const ProgramFolders& folders, Prompts& prompts, QWidget* parent);
+
+}  // namespace arkelon

@@ -1,0 +1,55 @@
+#pragma once
+// How a file's bytes become an item's content (packFile), and how that content becomes a
+// file again (writeItemToFile): the one rule every reader of items applies.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace arkelon {
+
+class Prompts;
+class Progress;
+struct ItemKey;
+
+// The columns packing fills. The `size` column is content.size().
+struct PackedFile {
+    std::vector<unsigned char> content;
+    // "zip" for a zip container, otherwise the file's extension with its case kept.
+    std::string type;
+    // The file's length on disk when it was read.
+    int64_t regsize = 0;
+    // The checksum text of the bytes that were read.
+    std::string checksum;
+};
+
+// The largest file an item holds: sizes are signed 32-bit and SQLite refuses longer values.
+inline constexpr int64_t kMaxItemBytes = 1'000'000'000;
+
+// The item's file name: the text after the last separator, case kept.
+std::string shortName(std::string_view path);
+
+// The `type` of stored content: the text after the last "." when it comes after the last
+// separator, case kept; otherwise empty.
+std::string storedType(std::string_view path);
+
+// Reads the file once and packs it: a one-entry zip archive named with the short name, or the
+// bytes unchanged for a file that is not compressible. Failures are shown through `prompts`;
+// the result is then empty. The overload with `progress` also shows the work in the status
+// line and the wait cursor.
+std::optional<PackedFile> packFile(const std::string& path, const std::vector<std::string>& userFilters,
+                                   Prompts& prompts);
+std::optional<PackedFile> packFile(const std::string& path, const std::vector<std::string>& userFilters,
+                                   Prompts& prompts, Progress& progress);
+// For the headless runs and worker threads: shows nothing.
+std::optional<PackedFile> packFileSilently(const std::string& path,
+                                           const std::vector<std::string>& userFilters);
+
+// Writes the item back to `targetPath`: a zip container is unpacked unless the target's name
+// ends in ".zip", anything else is written as stored. Replaces a read-only target too.
+bool writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& targetPath, Progress& progress);
+
+}  // namespace arkelon

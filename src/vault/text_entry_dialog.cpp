@@ -1,0 +1,87 @@
+#include "vault/text_entry_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "ui/bitmap_button.h"
+#include "vault/text_entry.h"
+
+namespace arkelon {
+
+namespace {
+
+QFont entryFont() {
+    QFont font("Arial");
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TextEntryDialog::TextEntryDialog(const TextEntryRequest& request, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), mode_(request.mode), prompts_(prompts), edit_(new QLineEdit(q(request.initialText), this)) {
+    setWindowTitle(q(request.caption));
+    setWindowModality(Qt::ApplicationModal);
+
+    edit_->setObjectName("text");
+    edit_->setFont(entryFont());
+    edit_->setMaxLength(kTextEntryTypingLimit);
+    if (mode_ == TextEntryMode::Password) edit_->setEchoMode(QLineEdit::Password);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edit_);
+    if (mode_ == TextEntryMode::Search) {
+        fields_ = new QComboBox(this);
+        fields_->setObjectName("searchField");
+        fields_->setFont(entryFont());
+        fields_->addItems({"search descriptions", "search file names", "search labels"});
+        fields_->setCurrentIndex(static_cast<int>(request.searchField));
+        layout->addWidget(fields_);
+    }
+
+    auto* saveButton = new BitmapButton({285, 284, 286, 283}, this);
+    saveButton->setText("Save");
+    saveButton->setObjectName("save");
+    auto* cancelButton = new BitmapButton({229, 228, 230, 227}, this);
+    cancelButton->setText("Cancel");
+    cancelButton->setObjectName("cancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+
+    connect(saveButton, &QAbstractButton::clicked, this, &TextEntryDialog::save);
+    connect(edit_, &QLineEdit::returnPressed, this, &TextEntryDialog::save);
+    connect(cancelButton, &QAbstractButton::clicked, this, &TextEntryDialog::cancelEntry);
+}
+
+EnteredText TextEntryDialog::entered() const {
+    const auto field = fields_ ? static_cast<SearchField>(fields_->currentIndex()) : SearchField::Descriptions;
+    return {edit_->text().toStdString(), field};
+}
+
+void TextEntryDialog::save() {
+    if (handling_) return;
+    handling_ = true;
+    if (const auto refusal = textEntryRefusal(mode_, edit_->text().toStdString())) {
+        showError(prompts_, *refusal);
+        handling_ = false;
+        return;
+    }
+    accept();
+}
+
+void TextEntryDialog::cancelEntry() {
+    if (handling_) return;
+    handling_ = true;
+    edit_->clear();
+    reject();
+}
+
+}  // namespace arkelon

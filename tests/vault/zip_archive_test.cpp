@@ -1,0 +1,108 @@
+#include "vault/zip_archive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "common/file_bytes.h"
+#include "support/scripted_progress.h"
+#include "support/temp_dir.h"
+#include "vault/checksum.h"
+
+namespace arkelon {
+namespace {
+
+using test::ScriptedProgress;
+using test::TempDir;
+
+std::span<const unsigned char> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+std::vector<unsigned char> zipOf(const std::string& name, const std::string& data) {
+    return *zipSingleEntry(name, bytesOf(data), crc32Of(bytesOf(data)));
+}
+
+// An archive as other zip writers make it: libzip compressing with its own deflate.
+void writeLibraryZip(const std::string& path, const std::string& name, const std::string& data, int32_t method) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, 0);
+    ASSERT_GE(index, 0);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 6);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+struct LookupCase {
+    std::string entryName;
+    std::string askedFor;
+    bool found;
+};
+
+class EntryLookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(EntryLookupTest, FindsTheEntryRegardlessOfCase) {
+    const LookupCase& c = GetParam();
+    TempDir dir;
+    const std::string data(20000, 'q');
+    ScriptedProgress progress;
+
+    const bool ok = extractZipEntryFromMemory(zipOf(c.entryName, data), c.askedFor, dir.file("out"), progress);
+
+    EXPECT_EQ(ok, c.found);
+    if (c.found) {
+        EXPECT_EQ(dir.read("out"), data);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EntryLookupTest,
+                         ::testing::Values(LookupCase{"Notes.TXT", "Notes.TXT", true},
+                                           LookupCase{"Notes.TXT", "notes.txt", true},
+                                           LookupCase{"notes.txt", "NOTES.TXT", true},
+                                           LookupCase{"Résumé.txt", "Résumé.txt", true},
+                                           LookupCase{"notes.txt", "other.txt", false}),
+                         [](const auto& p) { return "case" + std::to_string(p.index); });
+
+TEST(ExtractZipEntry, ReadsArchivesOfOtherWritersStoredOrDeflated) {
+    TempDir dir;
+    std::string data;
+    for (int i = 0; i < 5000; ++i) data += "row " + std::to_string(i) + "\n";
+    for (const int32_t method : {ZIP_CM_DEFLATE, ZIP_CM_STORE}) {
+        writeLibraryZip(dir.file("in.zip"), "Report.txt", data, method);
+        ScriptedProgress progress;
+        ASSERT_TRUE(extractZipEntry(dir.file("in.zip"), "report.TXT", dir.file("Report copy.txt"), progress));
+        EXPECT_EQ(dir.read("Report copy.txt"), data);
+        EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Extracting Report copy.txt", ""}));
+        EXPECT_FALSE(progress.waitCursor);
+    }
+}
+
+TEST(ExtractZipEntry, FailsOnAMissingOrBrokenArchive) {
+    TempDir dir;
+    ScriptedProgress progress;
+    EXPECT_FALSE(extractZipEntry(dir.file("none.zip"), "a.txt", dir.file("a.txt"), progress));
+    dir.write("broken.zip", "PK\x03\x04 not really");
+    EXPECT_FALSE(extractZipEntry(dir.file("broken.zip"), "a.txt", dir.file("a.txt"), progress));
+}
+
+TEST(ExtractZipEntry, RefusesDataThatFailsItsCrc) {
+    TempDir dir;
+    std::string data(50000, 'z');
+    auto archive = zipOf("z.txt", data);
+    // Flip the stored CRC in the central directory entry.
+    const std::string central = "PK\x01\x02";
+    auto at = std::search(archive.begin(), archive.end(), central.begin(), central.end());
+    ASSERT_NE(at, archive.end());
+    at[16] = static_cast<unsigned char>(at[16] ^ 0xFF);
+    const auto local = archive.begin() + 14;
+    *local = static_cast<unsigned char>(*local ^ 0xFF);
+    ScriptedProgress progress;
+    EXPECT_FALSE(extractZipEntryFromMemory(archive, "z.txt", dir.file("z.txt"), progress));
+}
+
+}  // namespace
+}  // namespace arkelon
