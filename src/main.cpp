@@ -14,6 +14,7 @@
 #include "platform/linux/espeak_speech.h"
 #include "platform/linux/qt_file_type_names.h"
 #include "platform/linux/qt_screen_info.h"
+#include "platform/linux/xdg_open_app.h"
 #include "ui/console_prompts.h"
 #include "ui/qt_prompts.h"
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     WaitCursorSpeech speech(voice);
     PavucontrolSoundSettings soundSettings;
     QtFileTypeNames fileTypes;
-    AppModes modes(folders, *prompts, speech, soundSettings, system, fileTypes);
+    XdgOpenApp apps;
+    AppModes modes(folders, *prompts, speech, soundSettings, system, fileTypes, apps);
     StartupServices services{lock, *display, system, *prompts, modes};
     runStartup(argument, folders, services, filters);
     return 0;

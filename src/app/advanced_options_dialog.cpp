@@ -13,6 +13,7 @@
 
 #include "app/settings_catalogue.h"
 #include "ui/bitmap_button.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 namespace {
@@ -26,24 +27,6 @@ constexpr int kButtonMargin = 11;
 constexpr int kButtonBottomGap = 39;
 constexpr int kGroupMargin = 6;
 
-const QColor kYellow(255, 255, 0);
-const QColor kNavy(0, 0, 128);
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont boldArial16() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 QLineEdit* readOnlyField(const char* text, int maxLength, const char* name, const QColor& colour, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -62,23 +45,14 @@ QLineEdit* readOnlyField(const char* text, int maxLength, const char* name, cons
     return field;
 }
 
-BitmapButton* button(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
-                     QWidget* parent) {
-    auto* b = new BitmapButton(bitmaps, parent);
-    b->setText(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
 }  // namespace
 
 AdvancedOptionsDialog::AdvancedOptionsDialog(AdvancedOptions& options, QWidget* parent)
     : QDialog(parent),
       options_(options),
       talk_(new QCheckBox("&Talk to me in plain English", this)),
-      save_(button("Save", {285, 284, 286, 283}, "save", "execute selection", this)),
-      cancel_(button("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
+      save_(namedButton("Save", {285, 284, 286, 283}, "save", "execute selection", this)),
+      cancel_(namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
     setWindowTitle("Advanced Options - Shortcuts");
     setFixedSize(kWidth, kHeight);
     auto* layout = new QVBoxLayout(this);

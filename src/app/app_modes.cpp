@@ -5,6 +5,8 @@
 
 #include "app/help_window.h"
 #include "app/main_window.h"
+#include "sync/synchronize_unattended.h"
+#include "vault/compression_filters.h"
 
 namespace arkelon {
 
@@ -15,17 +17,18 @@ void notYet(const char* what, const std::string& detail) {
 }  // namespace
 
 AppModes::AppModes(const ProgramFolders& folders, Prompts& prompts, Speech& speech, SoundSettings& soundSettings,
-                   const SystemInfo& system, const FileTypeNames& fileTypes)
+                   const SystemInfo& system, const FileTypeNames& fileTypes, OpenWithApp& apps)
     : folders_(folders),
       prompts_(prompts),
       speech_(speech),
       soundSettings_(soundSettings),
       system_(system),
-      fileTypes_(fileTypes) {}
+      fileTypes_(fileTypes),
+      apps_(apps) {}
 
 void AppModes::synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
-                                     const std::string&) {
-    notYet("the scheduled synchronize", vaultPath + ", " + std::to_string(keys.size()) + " items");
+                                     const std::string& email) {
+    arkelon::synchronizeUnattended(keys, vaultPath, email, folders_, loadFilters(folders_));
 }
 
 void AppModes::launchItemShortcut(const std::string& parameterFile) { notYet("the item shortcut", parameterFile); }
@@ -43,7 +46,7 @@ void AppModes::runMainWindow(const std::string& vaultPath) {
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
     palette.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(palette);
-    MainWindow window({folders_, prompts_, speech_, soundSettings_, system_, fileTypes_}, vaultPath);
+    MainWindow window({folders_, prompts_, speech_, soundSettings_, system_, fileTypes_, apps_}, vaultPath);
     window.exec();
 }
 

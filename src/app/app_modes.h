@@ -4,6 +4,7 @@
 namespace arkelon {
 
 class FileTypeNames;
+class OpenWithApp;
 class ProgramFolders;
 class Prompts;
 class SoundSettings;
@@ -14,7 +15,7 @@ class SystemInfo;
 class AppModes final : public StartupModes {
 public:
     AppModes(const ProgramFolders& folders, Prompts& prompts, Speech& speech, SoundSettings& soundSettings,
-             const SystemInfo& system, const FileTypeNames& fileTypes);
+             const SystemInfo& system, const FileTypeNames& fileTypes, OpenWithApp& apps);
 
     void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
                                const std::string& email) override;
@@ -29,6 +30,7 @@ private:
     SoundSettings& soundSettings_;
     const SystemInfo& system_;
     const FileTypeNames& fileTypes_;
+    OpenWithApp& apps_;
 };
 
 }  // namespace arkelon

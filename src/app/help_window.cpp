@@ -11,6 +11,7 @@
 
 #include "app/help_page.h"
 #include "app/program_folders.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
@@ -20,15 +21,6 @@ constexpr int kClientWidth = 777;
 constexpr int kClientHeight = 477;
 constexpr int kMargin = 8;
 constexpr int kListHeight = 26;
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont boldArial() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
 
 }  // namespace
 
@@ -49,9 +41,9 @@ HelpWindow::HelpWindow(const ProgramFolders& folders, HelpContent content, QWidg
     setMaximumSize(maximum.expandedTo(minimumSize()));
 
     topics_->setObjectName("topics");
-    topics_->setFont(boldArial());
+    topics_->setFont(boldArial16());
     topics_->setGeometry(kMargin, kMargin, kClientWidth - 2 * kMargin, kListHeight);
-    for (const std::string& entry : content_.entries()) topics_->addItem(q(entry));
+    for (const std::string& entry : content_.entries()) topics_->addItem(qText(entry));
     browser_->setObjectName("page");
     browser_->setGeometry(kMargin, 2 * kMargin + kListHeight, kClientWidth - 2 * kMargin,
                           kClientHeight - 3 * kMargin - kListHeight);
@@ -67,7 +59,7 @@ HelpWindow::HelpWindow(const ProgramFolders& folders, HelpContent content, QWidg
     const int first = content_.firstEntry();
     topics_->setCurrentIndex(first >= 0 && first < topics_->count() ? first : -1);
     showEntry(content_.firstEntry());
-    setWindowTitle(q(content_.caption()));
+    setWindowTitle(qText(content_.caption()));
 
     connect(topics_, &QComboBox::currentIndexChanged, this, &HelpWindow::showEntry);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
@@ -88,7 +80,7 @@ void HelpWindow::showEntry(int entry) {
     const Qt::ScrollBarPolicy policy = page.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     browser_->setVerticalScrollBarPolicy(policy);
     browser_->setHorizontalScrollBarPolicy(policy);
-    const QUrl url = QUrl::fromLocalFile(q(pagePath_));
+    const QUrl url = QUrl::fromLocalFile(qText(pagePath_));
     if (browser_->source() == url)
         browser_->reload();
     else

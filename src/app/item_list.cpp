@@ -341,10 +341,52 @@ void ItemList::applyAdded(ListServices& services, const AddOutcome& outcome) {
     if (outcome.categoriesChanged) refillCategories(services.vault.connection.get());
 }
 
+bool ItemList::updateRow(std::string_view rowKey, const std::function<void(ItemRow&)>& change) {
+    // The key may live in a record about to be replaced.
+    const std::string key(rowKey);
+    bool found = false;
+    for (std::vector<RowRef>* rows : {&cache_, &rows_})
+        for (RowRef& row : *rows) {
+            if (row->rowKey != key) continue;
+            auto updated = std::make_shared<ItemRow>(*row);
+            change(*updated);
+            row = std::move(updated);
+            found = true;
+        }
+    return found;
+}
+
+void ItemList::dropRow(std::string_view rowKey) {
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const RowRef& row) { return row->rowKey == rowKey; });
+    if (at == rows_.end()) return;
+    const int index = static_cast<int>(at - rows_.begin());
+    rows_.erase(at);
+    if (selectedRow_ > index) --selectedRow_;
+    selectedRow_ = std::min(selectedRow_, static_cast<int>(rows_.size()) - 1);
+}
+
 void ItemList::clear() {
     rows_.clear();
     cache_.clear();
     selectedRow_ = -1;
+}
+
+void ItemList::removeRow(size_t index) {
+    if (index >= rows_.size()) return;
+    const std::string key = rows_[index]->rowKey;
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+    std::erase_if(cache_, [&](const RowRef& row) { return row->rowKey == key; });
+}
+
+void ItemList::selectAbove(int removedIndex) {
+    selectedRow_ = rows_.empty() ? -1 : std::clamp(removedIndex - 1, 0, static_cast<int>(rows_.size()) - 1);
+}
+
+void ItemList::showEveryCachedRow() {
+    clearFilter();
+    categoryIndex_ = 0;
+    rows_ = cache_;
+    selectedRow_ = rows_.empty() ? -1 : 0;
 }
 
 void ItemList::appendFromCache(const std::function<bool(const ItemRow&)>& keep) {

@@ -85,8 +85,20 @@ public:
     // What an add stored: the filter goes off when asked, new records are cached (and shown
     // when listed), replaced revisions get their new texts, and the categories are re-read.
     void applyAdded(ListServices& services, const AddOutcome& outcome);
+    // An edit changed one item's texts: its cached record and shown row follow, the row key
+    // too when the change moves it. False when the list holds no such row.
+    bool updateRow(std::string_view rowKey, const std::function<void(ItemRow&)>& change);
+    // The row left the shown view; the cache keeps its record.
+    void dropRow(std::string_view rowKey);
     // Forgets rows, keys and cache (closing, another vault).
     void clear();
+    // A removed item leaves the list and the cache.
+    void removeRow(size_t index);
+    // After a removal at `removedIndex`: the row above, the first row when it was the first,
+    // none when the list is empty.
+    void selectAbove(int removedIndex);
+    // Every cached item in the list, with the filter off and "all categories" selected.
+    void showEveryCachedRow();
 
 private:
     void appendFromCache(const std::function<bool(const ItemRow&)>& keep);

@@ -20,6 +20,7 @@
 #include "app/enabling_rules.h"
 #include "app/help_window.h"
 #include "app/item_list_model.h"
+#include "app/qt_result_log.h"
 #include "app/program_folders.h"
 #include "app/voice_tip.h"
 #include "common/path_rules.h"
@@ -30,10 +31,14 @@
 #include "ui/splash_window.h"
 #include "vault/add_command.h"
 #include "vault/change_log.h"
+#include "vault/item_removal.h"
+#include "vault/item_retrieval.h"
 #include "vault/change_log_options.h"
 #include "vault/change_log_options_dialog.h"
 #include "vault/compression_filters.h"
 #include "vault/compression_filters_dialog.h"
+#include "vault/vault_encryption.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
@@ -90,25 +95,6 @@ constexpr int kClientHeight = 562;
 constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
 constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
 
-const QColor kGrey(128, 128, 128);
-const QColor kNavy(0, 0, 128);
-const QColor kYellow(255, 255, 0);
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont boldArial() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -121,9 +107,14 @@ MainWindow::MainWindow(MainWindowServices services, std::string startupVault, QW
 
     readOpeningSettings(state_, services_.folders, services_.system);
     hooks_.recordAction = recordingTo(state_.changeLog);
+    addVaultEncryption(hooks_, *progress_);
     listServices_ = std::make_unique<ListServices>(ListServices{
         state_.vault, services_.prompts, *progress_, services_.folders, hooks_,
         [this](std::string_view sentence) { speakTip(sentence); }, state_.filters});
+    resultLog_ = std::make_unique<QtResultLog>(services_.folders, this);
+    const ItemCommandContext itemContext{state_, *listServices_, services_.speech};
+    retrieval_ = std::make_unique<ItemRetrieval>(itemContext, services_.apps, *resultLog_);
+    removal_ = std::make_unique<ItemRemoval>(itemContext);
 
     resize(kClientWidth, kClientHeight);
     setMinimumSize(kClientWidth, kClientHeight);
@@ -133,14 +124,14 @@ MainWindow::MainWindow(MainWindowServices services, std::string startupVault, QW
     setMaximumSize(maximum.expandedTo(minimumSize()));
     layOut();
 
-    setWindowTitle(q(vaultWindowTitle(false)));
+    setWindowTitle(qText(vaultWindowTitle(false)));
     ensureFolder(services_.folders.temp());
     ensureFolder(services_.folders.edit());
     status_->clear();
     bar_->hide();
 
     openStartupVault(state_, *listServices_, startupVault_);
-    if (!state_.vault.path.empty()) setWindowTitle(q(vaultWindowTitle(state_.vault.secure)));
+    if (!state_.vault.path.empty()) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
     reloadRows();
     showCategories();
     showCount();
@@ -213,7 +204,7 @@ void MainWindow::createControls() {
     setTextColour(count_, kNavy);
 
     for (QWidget* widget : std::initializer_list<QWidget*>{list_, path_, filter_, category_, count_, status_})
-        widget->setFont(boldArial());
+        widget->setFont(boldArial16());
 
     for (const ButtonSpec& spec : kButtons) {
         auto* button = new BitmapButton(spec.bitmaps, this);
@@ -225,6 +216,10 @@ void MainWindow::createControls() {
                 case kAdd: addFiles(); break;
                 case kHelp: runGuarded(id, [this] { help(); }); break;
                 case kAdvanced: runGuarded(id, [this] { advancedOptions(); }); break;
+                case kExtract: retrieval_->extract(state_.list.selectedRow()); break;
+                case kRestore: retrieval_->restore(state_.list.selectedRow()); break;
+                case kRemove: removeItems(); break;
+                case kRestoreAll: restoreAll(); break;
                 default: break;
             }
         });
@@ -242,6 +237,7 @@ void MainWindow::createControls() {
     connect(filter_, &QCheckBox::clicked, this, [this](bool checked) { filterClicked(checked); });
     connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortColumn(column); });
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(list_, &QTreeView::doubleClicked, this, [this] { retrieval_->open(selectedRows()); });
     connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         state_.list.setSelectedRow(index.row());
         applyEnablingRules();
@@ -316,7 +312,7 @@ void MainWindow::applyEnablingRules() {
     filter_->setChecked(state_.list.filterOn());
     category_->setEnabled(states.categoryEnabled);
     for (auto& [id, icon] : icons_) icon->setVisible(states.iconsVisible);
-    path_->setText(q(state_.vault.path));
+    path_->setText(qText(state_.vault.path));
     if (input.selectedCount == 1 && row >= 0 && row < input.rowCount) showSelectedStatus();
 }
 
@@ -327,7 +323,7 @@ void MainWindow::showCount() {
 
 void MainWindow::showCategories() {
     category_->clear();
-    for (const std::string& name : state_.list.categories()) category_->addItem(q(name));
+    for (const std::string& name : state_.list.categories()) category_->addItem(qText(name));
     category_->setCurrentIndex(state_.list.categoryIndex());
 }
 
@@ -362,6 +358,29 @@ bool MainWindow::needsVault(const char* text) {
     if (!state_.vault.path.empty()) return true;
     showError(services_.prompts, text);
     return false;
+}
+
+std::vector<int> MainWindow::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : list_->selectionModel()->selectedRows()) rows.push_back(index.row());
+    return rows;
+}
+
+void MainWindow::refreshAll() {
+    showCategories();
+    showCount();
+    reloadRows();
+    applyEnablingRules();
+}
+
+void MainWindow::removeItems() {
+    if (!removal_->remove(selectedRows()).listChanged) return;
+    list_->clearSelection();
+    refreshAll();
+}
+
+void MainWindow::restoreAll() {
+    if (retrieval_->restoreAll()) refreshAll();
 }
 
 void MainWindow::addFiles() {
@@ -464,7 +483,7 @@ void MainWindow::changeLogOptions() {
     if (options.result() != ChangeLogOptionsResult::Cancelled) readLogLimit(state_.changeLog, services_.folders);
 }
 
-void MainWindow::toggleEncryption() { setWindowTitle(q(arkelon::toggleEncryption(state_, services_.prompts))); }
+void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryption(state_, services_.prompts))); }
 
 void MainWindow::about() {
     QMessageBox::about(this, "About Arkelon", "Arkelon - Pro Edition\nA desktop document vault.");
@@ -475,6 +494,7 @@ bool MainWindow::handleKey(int key) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return true;
         case Qt::Key_Up: moveSelection(-1); return true;
+        case Qt::Key_Delete: removeItems(); return true;
         case Qt::Key_Down: moveSelection(1); return true;
         case Qt::Key_F1: runGuarded(kHelp, [this] { help(); }); return true;
         case Qt::Key_F2:

@@ -27,6 +27,10 @@ class ProgramFolders;
 class Prompts;
 class QtProgress;
 class Speech;
+class ItemRemoval;
+class ItemRetrieval;
+class OpenWithApp;
+class QtResultLog;
 class SoundSettings;
 class SystemInfo;
 
@@ -37,6 +41,7 @@ struct MainWindowServices {
     SoundSettings& soundSettings;
     const SystemInfo& system;
     const FileTypeNames& fileTypes;
+    OpenWithApp& apps;
 };
 
 class MainWindow final : public QDialog {
@@ -72,7 +77,12 @@ private:
     // Runs a command unless the same one is still running.
     void runGuarded(int id, const std::function<void()>& command);
 
+    std::vector<int> selectedRows() const;
+    // After a command changed rows, categories or the count.
+    void refreshAll();
     void addFiles();
+    void removeItems();
+    void restoreAll();
     void categoryChosen(int index);
     void filterClicked(bool checked);
     void sortColumn(int column);
@@ -93,6 +103,9 @@ private:
     VaultHooks hooks_;
     std::unique_ptr<QtProgress> progress_;
     std::unique_ptr<ListServices> listServices_;
+    std::unique_ptr<QtResultLog> resultLog_;
+    std::unique_ptr<ItemRetrieval> retrieval_;
+    std::unique_ptr<ItemRemoval> removal_;
     std::map<int, BitmapButton*> buttons_;
     std::map<int, bool> busy_;
     std::map<int, QLabel*> icons_;

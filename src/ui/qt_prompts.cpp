@@ -5,12 +5,11 @@
 
 #include "vault/choose_category_dialog.h"
 #include "vault/text_entry_dialog.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
@@ -24,7 +23,7 @@ QMessageBox::Icon qtIcon(Icon icon) {
 
 QMessageBox::StandardButton runBox(Icon icon, std::string_view text, std::string_view title,
                                    QMessageBox::StandardButtons buttons) {
-    QMessageBox box(qtIcon(icon), q(title), q(text), buttons);
+    QMessageBox box(qtIcon(icon), qText(title), qText(text), buttons);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -52,24 +51,24 @@ Answer QtPrompts::ask(Buttons buttons, Icon icon, std::string_view text, std::st
 }
 
 std::optional<std::string> QtPrompts::chooseOpenFile(const FileRequest& request) {
-    return chosen(QFileDialog::getOpenFileName(nullptr, q(request.title), q(request.initialFolder), q(request.filter)));
+    return chosen(QFileDialog::getOpenFileName(nullptr, qText(request.title), qText(request.initialFolder), qText(request.filter)));
 }
 
 std::vector<std::string> QtPrompts::chooseOpenFiles(const FileRequest& request) {
     std::vector<std::string> paths;
     for (const QString& path :
-         QFileDialog::getOpenFileNames(nullptr, q(request.title), q(request.initialFolder), q(request.filter)))
+         QFileDialog::getOpenFileNames(nullptr, qText(request.title), qText(request.initialFolder), qText(request.filter)))
         paths.push_back(path.toStdString());
     return paths;
 }
 
 std::optional<std::string> QtPrompts::chooseSaveFile(const FileRequest& request) {
-    const QString start = q(request.initialFolder) + q(request.defaultName);
-    return chosen(QFileDialog::getSaveFileName(nullptr, q(request.title), start, q(request.filter)));
+    const QString start = qText(request.initialFolder) + qText(request.defaultName);
+    return chosen(QFileDialog::getSaveFileName(nullptr, qText(request.title), start, qText(request.filter)));
 }
 
 std::optional<std::string> QtPrompts::chooseFolder(const FileRequest& request) {
-    return chosen(QFileDialog::getExistingDirectory(nullptr, q(request.title), q(request.initialFolder)));
+    return chosen(QFileDialog::getExistingDirectory(nullptr, qText(request.title), qText(request.initialFolder)));
 }
 
 std::optional<EnteredText> QtPrompts::enterText(const TextEntryRequest& request) {

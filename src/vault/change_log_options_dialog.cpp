@@ -9,28 +9,9 @@
 
 #include "ui/bitmap_button.h"
 #include "vault/change_log_options.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
-
-namespace {
-
-QFont boldArial16() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
-
-BitmapButton* button(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
-                     QWidget* parent) {
-    auto* b = new BitmapButton(bitmaps, parent);
-    b->setText(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-}  // namespace
 
 ChangeLogOptionsDialog::ChangeLogOptionsDialog(ChangeLogOptions& options, QWidget* parent)
     : QDialog(parent),
@@ -38,10 +19,10 @@ ChangeLogOptionsDialog::ChangeLogOptionsDialog(ChangeLogOptions& options, QWidge
       enable_(new QCheckBox("&Enable Change Logging", this)),
       sizeLabel_(new QLabel("Log Size:", this)),
       sizeList_(new QComboBox(this)),
-      erase_(button("Erase", {237, 236, 238, 235}, "erase", "clear change log", this)),
-      view_(button("View", {181, 180, 182, 179}, "view", "view change log", this)),
-      save_(button("Save", {285, 284, 286, 283}, "save", "save settings", this)),
-      cancel_(button("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
+      erase_(namedButton("Erase", {237, 236, 238, 235}, "erase", "clear change log", this)),
+      view_(namedButton("View", {181, 180, 182, 179}, "view", "view change log", this)),
+      save_(namedButton("Save", {285, 284, 286, 283}, "save", "save settings", this)),
+      cancel_(namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
     setWindowTitle("Change Log Options");
     enable_->setObjectName("enable");
     enable_->setToolTip("enable change logs");

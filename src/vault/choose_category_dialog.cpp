@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/bitmap_button.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
@@ -14,30 +15,14 @@ namespace {
 
 constexpr int kListWidth = 520;
 
-QFont listFont() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
-
-BitmapButton* makeButton(const char* name, const char* caption, const std::array<int, 4>& bitmaps, const char* tip,
-                         QWidget* parent) {
-    auto* button = new BitmapButton(bitmaps, parent);
-    button->setText(caption);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    return button;
-}
-
 }  // namespace
 
 ChooseCategoryDialog::ChooseCategoryDialog(sqlite3* db, std::string_view preselect, Prompts& prompts, QWidget* parent)
     : QDialog(parent),
       chooser_(db, prompts, preselect),
       list_(new QTreeWidget(this)),
-      remove_(makeButton("remove", "Remove", {167, 168, 169, 170}, "remove existing category", this)),
-      save_(makeButton("save", "Save", {285, 284, 286, 283}, "save changes", this)) {
+      remove_(namedButton("Remove", {167, 168, 169, 170}, "remove", "remove existing category", this)),
+      save_(namedButton("Save", {285, 284, 286, 283}, "save", "save changes", this)) {
     setWindowTitle("Vault Categories");
     setWindowModality(Qt::ApplicationModal);
 
@@ -49,12 +34,12 @@ ChooseCategoryDialog::ChooseCategoryDialog(sqlite3* db, std::string_view presele
     list_->setRootIsDecorated(false);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setFont(listFont());
+    list_->setFont(boldArial16());
     list_->setStyleSheet("QTreeWidget { color: yellow; background-color: navy; }");
     list_->installEventFilter(this);
 
-    auto* add = makeButton("add", "Add", {158, 159, 161, 160}, "add new category", this);
-    auto* cancel = makeButton("cancel", "Cancel", {229, 228, 230, 227}, "cancel", this);
+    auto* add = namedButton("Add", {158, 159, 161, 160}, "add", "add new category", this);
+    auto* cancel = namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this);
     auto* buttons = new QHBoxLayout;
     for (BitmapButton* button : {add, remove_, save_, cancel}) buttons->addWidget(button);
     auto* layout = new QVBoxLayout(this);

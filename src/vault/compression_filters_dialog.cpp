@@ -9,19 +9,9 @@
 #include <QVBoxLayout>
 
 #include "vault/compression_filters.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
-
-namespace {
-
-QFont controlFont() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
-
-}  // namespace
 
 CompressionFiltersDialog::CompressionFiltersDialog(const ProgramFolders& folders, Prompts& prompts, QWidget* parent)
     : QDialog(parent),
@@ -36,7 +26,7 @@ CompressionFiltersDialog::CompressionFiltersDialog(const ProgramFolders& folders
     setWindowTitle("Compression Filters");
     auto* group = new QGroupBox("Built-in compression filters");
     for (QWidget* control : std::initializer_list<QWidget*>{group, builtIn_, ownTypes_, types_, hint_})
-        control->setFont(controlFont());
+        control->setFont(boldArial16());
 
     for (std::string_view filter : kBuiltInFilters)
         builtIn_->addItem(QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())));

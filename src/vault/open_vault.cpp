@@ -105,7 +105,15 @@ bool openVaultFull(OpenVault& vault, Prompts& prompts, Progress& progress, const
         }
     }
     if (hooks.recordAction) hooks.recordAction(vault, "Open");
-    return finishOpen(vault, prompts, progress);
+    const std::string path = vault.path;
+    if (finishOpen(vault, prompts, progress)) return true;
+    // A secure vault that failed its upgrade is closed for good: let go of its key.
+    if (vault.secure && hooks.encryptOnClose) {
+        vault.path = path;
+        hooks.encryptOnClose(vault, prompts);
+        vault.path.clear();
+    }
+    return false;
 }
 
 bool reopenVault(OpenVault& vault, Prompts& prompts, Progress& progress) {

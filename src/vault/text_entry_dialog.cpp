@@ -7,29 +7,17 @@
 
 #include "ui/bitmap_button.h"
 #include "vault/text_entry.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
-namespace {
-
-QFont entryFont() {
-    QFont font("Arial");
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
-}
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 TextEntryDialog::TextEntryDialog(const TextEntryRequest& request, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), mode_(request.mode), prompts_(prompts), edit_(new QLineEdit(q(request.initialText), this)) {
-    setWindowTitle(q(request.caption));
+    : QDialog(parent), mode_(request.mode), prompts_(prompts), edit_(new QLineEdit(qText(request.initialText), this)) {
+    setWindowTitle(qText(request.caption));
     setWindowModality(Qt::ApplicationModal);
 
     edit_->setObjectName("text");
-    edit_->setFont(entryFont());
+    edit_->setFont(boldArial16());
     edit_->setMaxLength(kTextEntryTypingLimit);
     if (mode_ == TextEntryMode::Password) edit_->setEchoMode(QLineEdit::Password);
 
@@ -38,18 +26,14 @@ TextEntryDialog::TextEntryDialog(const TextEntryRequest& request, Prompts& promp
     if (mode_ == TextEntryMode::Search) {
         fields_ = new QComboBox(this);
         fields_->setObjectName("searchField");
-        fields_->setFont(entryFont());
+        fields_->setFont(boldArial16());
         fields_->addItems({"search descriptions", "search file names", "search labels"});
         fields_->setCurrentIndex(static_cast<int>(request.searchField));
         layout->addWidget(fields_);
     }
 
-    auto* saveButton = new BitmapButton({285, 284, 286, 283}, this);
-    saveButton->setText("Save");
-    saveButton->setObjectName("save");
-    auto* cancelButton = new BitmapButton({229, 228, 230, 227}, this);
-    cancelButton->setText("Cancel");
-    cancelButton->setObjectName("cancel");
+    auto* saveButton = namedButton("Save", {285, 284, 286, 283}, "save", "", this);
+    auto* cancelButton = namedButton("Cancel", {229, 228, 230, 227}, "cancel", "", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(saveButton);

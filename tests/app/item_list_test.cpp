@@ -230,5 +230,42 @@ TEST_F(ItemListTest, AddingWhileFilteredSwitchesTheFilterOff) {
     EXPECT_EQ(list.rows().size(), 5u);
 }
 
+TEST_F(ItemListTest, AnUpdatedRowChangesInCacheAndViewEvenWhenItsKeyMoves) {
+    fill();
+    list.loadVault(services);
+    list.showCategory(services, 3);  // Work
+    ASSERT_EQ(shownKeys(), (std::vector<std::string>{"/docs/Tax.txt|1", "/docs/Tax.txt|0"}));
+    EXPECT_TRUE(list.updateRow(list.rows()[1]->rowKey, [](ItemRow& row) {
+        row.rowKey = "/new/Tax.txt|0";
+        row.description = "moved";
+    }));
+    EXPECT_EQ(shownKeys(), (std::vector<std::string>{"/docs/Tax.txt|1", "/new/Tax.txt|0"}));
+    EXPECT_EQ(list.rows()[1]->description, "moved");
+    int cached = 0;
+    for (const RowRef& row : list.cache()) {
+        EXPECT_NE(row->rowKey, "/docs/Tax.txt|0");
+        if (row->rowKey == "/new/Tax.txt|0") cached += row->description == "moved";
+    }
+    EXPECT_EQ(cached, 1);
+    EXPECT_FALSE(list.updateRow("/nowhere|1", [](ItemRow& row) { row.label = "x"; }));
+}
+
+TEST_F(ItemListTest, ADroppedRowLeavesTheViewAndTheSelectionOnARemainingRow) {
+    fill();
+    list.loadVault(services);
+    list.setSelectedRow(3);
+    list.dropRow("/docs/Tax.txt|0");
+    EXPECT_EQ(shownKeys(), (std::vector<std::string>{"/docs/Tax.txt|1", "/pics/beach.jpg|0", "/pics/notes.txt|0"}));
+    EXPECT_EQ(list.selectedRow(), 2);
+    list.dropRow("/pics/notes.txt|0");
+    EXPECT_EQ(list.selectedRow(), 1);
+    list.dropRow("/nowhere|1");
+    EXPECT_EQ(list.rows().size(), 2u);
+    list.dropRow("/docs/Tax.txt|1");
+    list.dropRow("/pics/beach.jpg|0");
+    EXPECT_EQ(list.selectedRow(), -1);
+    EXPECT_EQ(list.cache().size(), 4u);
+}
+
 }  // namespace
 }  // namespace arkelon

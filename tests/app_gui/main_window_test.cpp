@@ -11,6 +11,7 @@
 #include "app/file_type_names.h"
 #include "app/item_list_model.h"
 #include "app/program_folders.h"
+#include "platform/open_with_app.h"
 #include "platform/sound_settings.h"
 #include "platform/speech.h"
 #include "platform/system_info.h"
@@ -34,6 +35,10 @@ struct NoSoundSettings final : SoundSettings {
     void open() override {}
 };
 
+struct NoApps final : OpenWithApp {
+    OpenResult open(const std::string&) override { return OpenResult::NoApplication; }
+};
+
 struct FixedSystem final : SystemInfo {
     std::optional<VersionRecord> version() const override { return VersionRecord{PlatformId::Linux, 6, 1}; }
     std::string programPath() const override { return "/opt/arkelon/Arkelon"; }
@@ -55,7 +60,7 @@ protected:
     static void SetUpTestSuite() { test::ensureQApplication(); }
 
     std::unique_ptr<MainWindow> open(const std::string& vault) {
-        return std::make_unique<MainWindow>(MainWindowServices{folders, prompts, speech, sound, system, types}, vault);
+        return std::make_unique<MainWindow>(MainWindowServices{folders, prompts, speech, sound, system, types, apps}, vault);
     }
     int rows(MainWindow& window) const { return window.listView()->model()->rowCount(); }
     QString cell(MainWindow& window, int row, int column) const {
@@ -69,6 +74,7 @@ protected:
     NoSoundSettings sound;
     FixedSystem system;
     NoTypes types;
+    NoApps apps;
 };
 
 TEST_F(MainWindowTest, AddButtonStoresAFileThatWritesBackIdentically) {

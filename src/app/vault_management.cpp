@@ -1,0 +1,149 @@
+#include "app/vault_management.h"
+
+#include <filesystem>
+
+#include "app/file_type_names.h"
+#include "app/item_list.h"
+#include "app/main_state.h"
+#include "app/program_folders.h"
+#include "app/remembered_folder.h"
+#include "common/path_rules.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/open_vault.h"
+#include "vault/vault_queries.h"
+
+namespace arkelon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kNeedsVault = "Please open a vault first.      ";
+
+bool hasVaultPath(const MainState& state, Prompts& prompts) {
+    if (!state.vault.path.empty()) return true;
+    showError(prompts, kNeedsVault);
+    return false;
+}
+
+// The save dialog's default extension: a name typed without one becomes a .ddb file. The
+// dialog only asked about replacing the name as typed, so the completed name is asked about here.
+std::optional<std::string> withVaultExtension(const std::string& chosen, Prompts& prompts) {
+    if (fileNamePart(chosen).find('.') != std::string_view::npos) return chosen;
+    std::string completed = chosen + ".ddb";
+    std::error_code ignored;
+    if (fs::exists(completed, ignored) &&
+        !askYesNo(prompts, std::string(fileNamePart(completed)) + " already exists.\nDo you want to replace it?"))
+        return std::nullopt;
+    return completed;
+}
+
+// Replacing the file under the open connection would leave the window writing to a file
+// that no longer has a name.
+bool isOpenVaultFile(const OpenVault& vault, const std::string& path) {
+    if (vault.path.empty()) return false;
+    std::error_code ignored;
+    return path == vault.path || fs::equivalent(path, vault.path, ignored);
+}
+
+}  // namespace
+
+VaultViewChange switchToVault(MainState& state, ListServices& services, const std::string& path,
+                              const std::function<void()>& listCleared) {
+    if (state.list.filterOn()) state.list.clearFilter();
+    closeVault(state.vault, services.hooks);
+    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault, services.prompts);
+    services.progress.setStatus("Removing Cached Data - Please wait...");
+    state.list.clear();
+    services.progress.setStatus("");
+    emptyFolder(services.folders.temp());
+    if (listCleared) listCleared();
+    state.vault.path = path;
+    state.list.loadVault(services);
+    return {true, true};
+}
+
+void addFavorite(std::vector<std::string>& favorites, const std::string& path) {
+    const std::string lower = asciiLower(path);
+    for (const std::string& favorite : favorites)
+        if (asciiLower(favorite) == lower) return;
+    favorites.push_back(path);
+}
+
+VaultViewChange openVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
+                                 const std::function<void()>& listCleared) {
+    if (services.tip) services.tip("This should be used to open another vault.");
+    const auto chosen = folder.openFile(services.prompts, {"Select Vault", "", "Vault (*.ddb *.ddbs)", "*.ddb,*.ddbs"});
+    if (!chosen) return {};
+    const VaultViewChange change = switchToVault(state, services, *chosen, listCleared);
+    if (!state.vault.path.empty()) addFavorite(state.favorites, state.vault.path);
+    return change;
+}
+
+VaultViewChange newVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
+                                const std::function<void()>& listCleared) {
+    if (services.tip) services.tip("This should be used to create new vaults.");
+    const auto chosen = folder.saveFile(services.prompts, {"Create New Vault", "", "Vault (*.ddb)", "*.ddb"});
+    if (!chosen) return {};
+    const auto target = withVaultExtension(*chosen, services.prompts);
+    if (!target) return {};
+    const std::string name(fileNamePart(*target));
+    if (isOpenVaultFile(state.vault, *target)) {
+        showError(services.prompts, "Vault " + name + " is open and cannot be replaced. Please open another vault first.     ");
+        return {};
+    }
+    if (!createVaultFromTemplate(*target, services.folders, services.prompts)) return {};
+    if (!askYesNo(services.prompts,
+                  "Vault " + name + " was created successfully. Do you want to open it now?     "))
+        return {};
+    return switchToVault(state, services, *target, listCleared);
+}
+
+VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, const ShowPathList& showPathList,
+                                      const std::function<void()>& listCleared) {
+    if (!hasVaultPath(state, services.prompts)) return {};
+    if (state.favorites.empty()) {
+        showInformation(services.prompts, "No favorite vaults were found.     ");
+        return {};
+    }
+    const auto result = showPathList(pathListSettings(PathListMode::FavoriteVaults, state.favorites, state.vault.path));
+    if (!result) return {};
+    VaultViewChange change;
+    if (!result->chosenVault.empty()) change = switchToVault(state, services, result->chosenVault, listCleared);
+    if (result->removed) state.favorites = result->rows;
+    return change;
+}
+
+void vaultDetailsCommand(MainState& state, ListServices& services, const FileTypeNames& types,
+                         const ShowVaultDetails& showDetails) {
+    if (!hasVaultPath(state, services.prompts)) return;
+    sqlite3* db = state.vault.connection.get();
+    if (countItems(db) == 0) {
+        showInformation(services.prompts, "Please add at least one item to your vault first.      ");
+        return;
+    }
+    Progress& progress = services.progress;
+    progress.setWaitCursor(true);
+    progress.setStatus("Calculating Vault Statistics - Please wait...");
+    progress.repaint();
+    const auto lines = vaultStatistics(db);
+    progress.setWaitCursor(false);
+    if (lines) showDetails(*lines);
+    progress.setStatus(state.list.selectedItemStatus(db, types));
+    progress.repaint();
+}
+
+void optimizeRequestCommand(MainState& state, Prompts& prompts) {
+    if (!hasVaultPath(state, prompts)) return;
+    showInformation(prompts, "Your vault will be optimized when you close Arkelon.      ");
+    state.optimizeRequested = true;
+}
+
+std::string aboutCaption(const OpenVault& vault) {
+    std::string caption = "Arkelon 2008 X4.1";
+    if (!vault.path.empty()) caption += "    Vault: " + std::string(fileNamePart(vault.path));
+    return caption;
+}
+
+}  // namespace arkelon

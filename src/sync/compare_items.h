@@ -1,0 +1,34 @@
+#pragma once
+// The comparison of every named file with the newest stored revision of its item, shared by
+// the Sync button and the unattended run.
+#include <string>
+#include <vector>
+
+#include "sync/sync_log.h"
+
+struct sqlite3;
+
+namespace arkelon {
+
+class Progress;
+class Prompts;
+
+// Where a run with a window reports; both null for the unattended run, which packs silently
+// and cannot be cancelled.
+struct SyncReport {
+    Prompts* prompts = nullptr;
+    Progress* progress = nullptr;
+};
+
+struct SyncCounts {
+    int failures = 0;
+    int added = 0;
+    bool cancelled = false;
+};
+
+// Adds a revision for every file that changed, logging one line per compared item. Items
+// captured from a scanner, items without a stored row and empty files get no line.
+SyncCounts compareItems(sqlite3* db, const std::vector<std::string>& names, const std::vector<std::string>& filters,
+                        const SyncReport& report, SyncLog& log);
+
+}  // namespace arkelon

@@ -1,0 +1,92 @@
+#include "sync/synchronize_opened_files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "app/main_state.h"
+#include "app/program_folders.h"
+#include "app/result_log.h"
+#include "sync/sync_log.h"
+#include "sync/sync_store.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/checksum.h"
+#include "vault/packing.h"
+#include "vault/revision.h"
+#include "vault/vault_date.h"
+
+namespace arkelon {
+
+namespace {
+
+struct CopyResult {
+    std::string text;  // "same" when the vault already holds this content
+    bool ok = true;
+};
+
+CopyResult failed(std::string text) { return {std::move(text), false}; }
+
+CopyResult compareWorkingCopy(sqlite3* db, const std::string& name, const std::string& editFolder,
+                              const std::vector<std::string>& filters, Prompts& prompts, Progress& progress) {
+    const int64_t latest = latestRevision(db, name);
+    if (latest == 0) return failed(notInVaultLine(name));
+    const std::string copy = editFolder + shortName(name);
+    const std::optional<StoredRevision> stored = storedRevision(db, name, latest);
+    const FileCrc disk = fileChecksum(copy);
+    if (disk.error != 0) return failed(syncFailedLine(systemErrorText(disk.error), name));
+    if (disk.crc == 0) return {};
+    if (findSameChecksum(db, name, checksumText(disk))) return {"same", true};
+    struct stat info {};
+    if (::stat(copy.c_str(), &info) != 0) return failed(syncFailedLine(systemErrorText(errno), copy));
+    const std::string date = vaultDateText(info.st_mtime);
+    const std::optional<PackedFile> packed = packFile(copy, filters, prompts, progress);
+    if (!packed) return failed(fileInUseLine(copy));
+    const int64_t revision = latest + 1;
+    if (!insertSyncedRevision(db, name, revision, stored ? stored->category : std::string(), date, *packed))
+        return failed(vaultUpdateErrorLine(name));
+    return {addedLine(revision, name), true};
+}
+
+}  // namespace
+
+bool synchronizeOpenedFiles(MainState& state, ListServices& services, ResultLog& resultLog) {
+    if (state.openedItems.empty()) return false;
+    Prompts& prompts = services.prompts;
+    Progress& progress = services.progress;
+    if (!askYesNo(prompts, "Do you want to synchronize all opened files?     ")) return false;
+    progress.showBar(true);
+    progress.setRange(0, static_cast<int>(state.openedItems.size()));
+    progress.setStatus("Synchronizing Vault - Press ESC key to cancel...");
+    progress.repaint();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    SyncLog log;
+    bool allWell = true;
+    for (size_t k = 0; k < state.openedItems.size(); ++k) {
+        const std::string& name = state.openedItems[k];
+        progress.setPosition(static_cast<int>(k));
+        progress.setStatus("Synchronizing " + shortName(name));
+        progress.repaint();
+        const CopyResult result = compareWorkingCopy(state.vault.connection.get(), name, services.folders.edit(),
+                                                     services.filters, prompts, progress);
+        if (result.text != "same") log.push_back(result.text);
+        if (!result.ok) allWell = false;
+        if (userCancelled(progress, prompts)) {
+            allWell = false;
+            break;
+        }
+    }
+    progress.setPosition(0);
+    progress.showBar(false);
+    progress.setStatus("");
+    progress.repaint();
+
+    if (!log.empty()) resultLog.show(std::string(kSyncLogCaption), log);
+    if (allWell) emptyFolder(services.folders.edit());
+    return allWell;
+}
+
+}  // namespace arkelon

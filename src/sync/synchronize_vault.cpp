@@ -1,0 +1,106 @@
+#include "sync/synchronize_vault.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/main_state.h"
+#include "app/program_folders.h"
+#include "app/result_log.h"
+#include "app/voice_tip.h"
+#include "sync/compare_items.h"
+#include "sync/sync_store.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+#include "vault/item_key.h"
+
+namespace arkelon {
+
+namespace {
+
+// A filtered list or a single category would leave items out of the run.
+bool showEveryItem(ItemList& list, ListServices& services) {
+    if (!list.filterOn() && list.categoryIndex() == 0) return false;
+    list.clearFilter();
+    emptyFolder(services.folders.temp());
+    ListServices quiet = services;
+    quiet.tip = nullptr;
+    list.showCategory(quiet, 0);
+    return true;
+}
+
+std::vector<std::string> namesShown(const ItemList& list) {
+    std::vector<ItemKey> keys;
+    keys.reserve(list.rows().size());
+    for (const RowRef& row : list.rows())
+        if (auto key = parseRowKey(row->rowKey)) keys.push_back(std::move(*key));
+    return syncSet(keys);
+}
+
+void reloadVault(MainState& state, ListServices& services) {
+    state.list.clearFilter();
+    services.progress.setStatus("Removing Cached Data - Please wait...");
+    state.list.clear();
+    emptyFolder(services.folders.temp());
+    closeVault(state.vault, services.hooks);
+    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault, services.prompts);
+    services.progress.setStatus("");
+    state.list.loadVault(services);
+}
+
+}  // namespace
+
+bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, ResultLog& resultLog, bool& busy) {
+    if (busy) return false;
+    busy = true;
+    voiceTip(services.folders, speech,
+             "This should be used to synchronize your vault items with their source files on your PC.");
+    Prompts& prompts = services.prompts;
+    Progress& progress = services.progress;
+    if (!askYesNo(prompts, "Synchronize will verify and update your entire vault.      \nDo you want to continue?")) {
+        busy = false;
+        return false;
+    }
+    progress.setWaitCursor(true);
+    bool changed = showEveryItem(state.list, services);
+
+    progress.setStatus("Verifying Vault Items - Please wait...");
+    progress.repaint();
+    const std::vector<std::string> names = namesShown(state.list);
+    if (names.empty()) {
+        progress.setStatus("");
+        progress.setWaitCursor(false);
+        busy = false;
+        return changed;
+    }
+    progress.showBar(true);
+    progress.setRange(0, static_cast<int>(names.size()));
+    progress.setStatus("Synchronizing Vault - Press ESC key to cancel...");
+    progress.repaint();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    SyncLog log{syncHeaderLine(state.vault.path)};
+    const SyncCounts counts =
+        compareItems(state.vault.connection.get(), names, services.filters, SyncReport{&prompts, &progress}, log);
+    progress.setPosition(0);
+    progress.showBar(false);
+    progress.setStatus("");
+
+    // A cancelled run did not synchronize everything: it shows what it did instead of
+    // claiming success.
+    if (counts.failures > 0 || counts.cancelled) {
+        resultLog.show(std::string(kSyncLogCaption), log);
+    } else {
+        state.changeLog.write(state.vault, "Synchronized");
+        if (askYesNo(prompts, "All vault items were synchronized successfully.     \nDo you want to see results?     "))
+            resultLog.show(std::string(kSyncLogCaption), log);
+    }
+    if (counts.added > 0) {
+        reloadVault(state, services);
+        changed = true;
+    }
+    progress.setWaitCursor(false);
+    busy = false;
+    return changed;
+}
+
+}  // namespace arkelon

@@ -1,0 +1,34 @@
+#pragma once
+// The look every window of the program shares: its colours, its bold font and text
+// conversion, and named bitmap buttons.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <array>
+#include <string_view>
+
+class QWidget;
+
+namespace arkelon {
+
+class BitmapButton;
+
+inline const QColor kGrey(128, 128, 128);
+inline const QColor kNavy(0, 0, 128);
+inline const QColor kYellow(255, 255, 0);
+
+inline QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Arial, 16 pixels high, bold.
+QFont boldArial16();
+
+// Text colour of labels, check boxes, edits and group boxes alike.
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// A bitmap button with its caption, object name and tooltip.
+BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
+                          QWidget* parent);
+
+}  // namespace arkelon
