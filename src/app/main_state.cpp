@@ -2,6 +2,7 @@
 
 #include "app/program_folders.h"
 #include "app/settings_catalogue.h"
+#include "app/vault_management.h"
 #include "common/path_rules.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
@@ -24,10 +25,7 @@ void openStartupVault(MainState& state, ListServices& services, const std::strin
     }
     state.vault.path = path;
     state.list.loadVault(services);
-    if (state.vault.path.empty()) return;
-    for (const std::string& favorite : state.favorites)
-        if (asciiLower(favorite) == asciiLower(state.vault.path)) return;
-    state.favorites.push_back(state.vault.path);
+    if (!state.vault.path.empty()) addFavorite(state.favorites, state.vault.path);
 }
 
 std::string toggleEncryption(MainState& state, Prompts& prompts) {

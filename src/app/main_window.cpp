@@ -10,32 +10,41 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTreeView>
 
+#include "app/about_box.h"
 #include "app/advanced_options.h"
 #include "app/advanced_options_dialog.h"
 #include "app/enabling_rules.h"
 #include "app/help_window.h"
 #include "app/item_list_model.h"
 #include "app/qt_result_log.h"
+#include "app/remembered_folder.h"
+#include "app/vault_details_dialog.h"
+#include "app/vault_management.h"
 #include "app/program_folders.h"
 #include "app/voice_tip.h"
 #include "common/path_rules.h"
+#include "sync/synchronize_opened_files.h"
+#include "sync/synchronize_vault.h"
 #include "ui/artwork.h"
 #include "ui/bitmap_button.h"
+#include "ui/path_list_dialog.h"
 #include "ui/prompts.h"
 #include "ui/qt_progress.h"
 #include "ui/splash_window.h"
 #include "vault/add_command.h"
 #include "vault/change_log.h"
+#include "vault/edit_command.h"
+#include "vault/qt_edit_dialogs.h"
 #include "vault/item_removal.h"
 #include "vault/item_retrieval.h"
 #include "vault/change_log_options.h"
 #include "vault/change_log_options_dialog.h"
 #include "vault/compression_filters.h"
+#include "vault/associated_app.h"
 #include "vault/compression_filters_dialog.h"
 #include "vault/vault_encryption.h"
 #include "ui/qt_look.h"
@@ -219,7 +228,16 @@ void MainWindow::createControls() {
                 case kExtract: retrieval_->extract(state_.list.selectedRow()); break;
                 case kRestore: retrieval_->restore(state_.list.selectedRow()); break;
                 case kRemove: removeItems(); break;
+                case kEdit: editItems(); break;
                 case kRestoreAll: restoreAll(); break;
+                case kSync:
+                    if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_, busy_[kSync])) {
+                        setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
+                        refreshAll();
+                    }
+                    break;
+                case kOpen:
+                case kNew: runGuarded(id, [this, id] { vaultCommand(id); }); break;
                 default: break;
             }
         });
@@ -373,6 +391,57 @@ void MainWindow::refreshAll() {
     applyEnablingRules();
 }
 
+void MainWindow::vaultCommand(int id) {
+    const auto listCleared = [this] {
+        model_->refresh();
+        applyEnablingRules();
+    };
+    VaultViewChange change;
+    if (id == kOpen || id == kNew) {
+        RememberedFolder folder(services_.folders);
+        change = id == kOpen ? openVaultCommand(state_, *listServices_, folder, listCleared)
+                             : newVaultCommand(state_, *listServices_, folder, listCleared);
+    } else {
+        const PathListServices pathServices{
+            services_.prompts, [this](std::string_view sentence) { speakTip(sentence); },
+            [this](const std::string& path) { openWithAssociatedApp(services_.apps, services_.prompts, path); }};
+        change = favoriteVaultsCommand(
+            state_, *listServices_,
+            [&](const PathListSettings& settings) { return showPathList(settings, pathServices, this); }, listCleared);
+    }
+    if (change.titleChanged) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
+    if (change.listReloaded) refreshAll();
+}
+
+void MainWindow::iconClicked(int id) {
+    switch (id) {
+        case kOptimize: optimizeRequestCommand(state_, services_.prompts); break;
+        case kDetails:
+            vaultDetailsCommand(state_, *listServices_, services_.fileTypes,
+                                [this](const std::array<std::string, 4>& lines) { showVaultDetails(lines, this); });
+            break;
+        case kFavorites: runGuarded(id, [this, id] { vaultCommand(id); }); break;
+        default: break;
+    }
+}
+
+void MainWindow::editItems() {
+    std::vector<int> rows = selectedRows();
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> keys;
+    for (int row : rows)
+        if (RowRef item = rowAt(state_.list, row)) keys.push_back(item->rowKey);
+    QtEditDialogs dialogs(services_.prompts, [this](std::string_view sentence) { speakTip(sentence); }, this);
+    EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes,
+                        {.openForEditing = [this] { retrieval_->open({state_.list.selectedRow()}); }}};
+    const EditOutcome outcome = editCommand(context, keys, busy_[kEdit]);
+    if (outcome.categoriesChanged) showCategories();
+    if (outcome.rowsChanged) {
+        reloadRows();
+        applyEnablingRules();
+    }
+}
+
 void MainWindow::removeItems() {
     if (!removal_->remove(selectedRows()).listChanged) return;
     list_->clearSelection();
@@ -485,9 +554,7 @@ void MainWindow::changeLogOptions() {
 
 void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryption(state_, services_.prompts))); }
 
-void MainWindow::about() {
-    QMessageBox::about(this, "About Arkelon", "Arkelon - Pro Edition\nA desktop document vault.");
-}
+void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
 
 bool MainWindow::handleKey(int key) {
     switch (key) {
@@ -515,7 +582,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (handleKey(static_cast<QKeyEvent*>(event)->key())) return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (const auto& [id, icon] : icons_)
-            if (icon == watched) return true;
+            if (icon == watched) {
+                iconClicked(id);
+                return true;
+            }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -531,6 +601,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void MainWindow::reject() {
+    if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
     runCloseSequence(state_, *listServices_);
     model_->refresh();
     progress_->setStatus("");

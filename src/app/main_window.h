@@ -82,6 +82,10 @@ private:
     void refreshAll();
     void addFiles();
     void removeItems();
+    void editItems();
+    // Open, New and Favorites: they may switch the vault.
+    void vaultCommand(int id);
+    void iconClicked(int id);
     void restoreAll();
     void categoryChosen(int index);
     void filterClicked(bool checked);

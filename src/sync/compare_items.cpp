@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "sync/checksum_ahead.h"
 #include "sync/sync_store.h"
 #include "ui/progress.h"
+#include "vault/connection.h"
 #include "ui/prompts.h"
 #include "vault/packing.h"
 #include "vault/vault_date.h"
@@ -16,6 +20,10 @@ namespace arkelon {
 
 namespace {
 
+constexpr size_t kMaxReaders = 8;
+// Below this many names per reader, opening connections costs more than it saves.
+constexpr size_t kItemsPerReader = 256;
+
 // What the vault holds for one name, read before any file.
 struct Plan {
     bool visit = false;  // not a scanner capture
@@ -23,14 +31,40 @@ struct Plan {
     std::optional<StoredRevision> stored;
 };
 
-std::vector<Plan> planItems(sqlite3* db, const std::vector<std::string>& names) {
+void planOne(sqlite3* db, const std::string& name, Plan& plan) {
+    plan.latest = latestRevision(db, name);
+    plan.visit = hasSourceFile(db, name);
+    if (plan.visit) plan.stored = storedRevision(db, name, plan.latest);
+}
+
+// The stored columns lie behind each item's content, so every lookup walks the content's
+// pages: reading connections of their own share that work out over the cores. They close
+// before the first revision is written, so no reader ever holds up a write.
+std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names) {
     std::vector<Plan> plans(names.size());
-    for (size_t k = 0; k < names.size(); ++k) {
-        Plan& plan = plans[k];
-        plan.latest = latestRevision(db, names[k]);
-        plan.visit = hasSourceFile(db, names[k]);
-        if (plan.visit) plan.stored = storedRevision(db, names[k], plan.latest);
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = vaultPath.empty() ? 1 : std::min({cores, kMaxReaders, names.size() / kItemsPerReader + 1});
+    const auto chunk = [&](sqlite3* on, size_t part) {
+        for (size_t k = part * names.size() / parts; k < (part + 1) * names.size() / parts; ++k)
+            planOne(on, names[k], plans[k]);
+    };
+    std::vector<char> done(parts, 0);
+    std::vector<std::thread> readers;
+    try {
+        for (size_t part = 1; part < parts; ++part)
+            readers.emplace_back([&, part] {
+                Connection reader;
+                if (!reader.open(vaultPath)) return;
+                chunk(reader.get(), part);
+                done[part] = 1;
+            });
+    } catch (const std::system_error&) {
+        // Parts without a reader are planned below.
     }
+    chunk(db, 0);
+    for (std::thread& reader : readers) reader.join();
+    for (size_t part = 1; part < parts; ++part)
+        if (!done[part]) chunk(db, part);
     return plans;
 }
 
@@ -71,9 +105,9 @@ void compareOne(sqlite3* db, const std::string& name, const Plan& plan, const Fi
 
 }  // namespace
 
-SyncCounts compareItems(sqlite3* db, const std::vector<std::string>& names, const std::vector<std::string>& filters,
-                        const SyncReport& report, SyncLog& log) {
-    const std::vector<Plan> plans = planItems(db, names);
+SyncCounts compareItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names,
+                        const std::vector<std::string>& filters, const SyncReport& report, SyncLog& log) {
+    const std::vector<Plan> plans = planItems(db, vaultPath, names);
     std::vector<std::string> toRead(names.size());
     for (size_t k = 0; k < names.size(); ++k)
         if (plans[k].visit && plans[k].stored) toRead[k] = names[k];

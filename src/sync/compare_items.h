@@ -27,8 +27,9 @@ struct SyncCounts {
 };
 
 // Adds a revision for every file that changed, logging one line per compared item. Items
-// captured from a scanner, items without a stored row and empty files get no line.
-SyncCounts compareItems(sqlite3* db, const std::vector<std::string>& names, const std::vector<std::string>& filters,
-                        const SyncReport& report, SyncLog& log);
+// captured from a scanner, items without a stored row and empty files get no line. `db` is
+// open on `vaultPath`, which reading connections of their own may open too.
+SyncCounts compareItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names,
+                        const std::vector<std::string>& filters, const SyncReport& report, SyncLog& log);
 
 }  // namespace arkelon

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/bitmap_button.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
@@ -27,7 +28,7 @@ BitmapButton* labelledButton(const QString& label, const QString& caption, const
 EditItemDialog::EditItemDialog(ItemEditor editor, Prompts& prompts, QWidget* parent)
     : QDialog(parent), editor_(std::move(editor)), prompts_(prompts) {
     const ItemEditView& view = editor_.view();
-    setWindowTitle(QString::fromStdString(view.caption));
+    setWindowTitle(qText(view.caption));
     setWindowModality(Qt::ApplicationModal);
 
     auto* layout = new QVBoxLayout(this);
@@ -41,13 +42,13 @@ EditItemDialog::EditItemDialog(ItemEditor editor, Prompts& prompts, QWidget* par
 
     auto* buttons = new QGridLayout;
     int index = 0;
-    for (const EditButton& spec : kEditButtons) {
+    for (const EditButton& entry : kEditButtons) {
         // The scan button keeps its stored caption; its picture names what it does.
-        const QString label = spec.choice == EditChoice::VirusScan ? QString("Scan") : QString(spec.caption);
-        BitmapButton* button = labelledButton(label, spec.caption, "button" + QString::number(spec.id), this);
-        button->setToolTip(spec.tooltip);
-        button->setEnabled(editor_.enabled(spec.choice));
-        const EditChoice choice = spec.choice;
+        const QString label = entry.choice == EditChoice::VirusScan ? QString("Scan") : QString(entry.caption);
+        BitmapButton* button = labelledButton(label, entry.caption, "button" + QString::number(entry.id), this);
+        button->setToolTip(entry.tooltip);
+        button->setEnabled(editor_.enabled(entry.choice));
+        const EditChoice choice = entry.choice;
         connect(button, &QAbstractButton::clicked, this, [this, choice] {
             if (editor_.press(choice)) accept();
         });
@@ -65,7 +66,7 @@ void EditItemDialog::addField(QVBoxLayout* layout, int id, const char* group, co
     field->setObjectName("field" + QString::number(id));
     field->setReadOnly(true);
     field->setMaxLength(limit);
-    field->setText(QString::fromStdString(text));
+    field->setText(qText(text));
     field->setCursorPosition(0);
     field->setMinimumWidth(kFieldWidth);
     row->addWidget(field);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/bitmap_button.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
@@ -16,15 +17,6 @@ QCheckBox* option(const char* name, const char* text, const char* tip, QWidget* 
     box->setObjectName(name);
     box->setToolTip(tip);
     return box;
-}
-
-BitmapButton* button(const char* name, const char* caption, const std::array<int, 4>& bitmaps, const char* tip,
-                     QWidget* parent) {
-    auto* made = new BitmapButton(bitmaps, parent);
-    made->setObjectName(name);
-    made->setText(caption);
-    made->setToolTip(tip);
-    return made;
 }
 
 }  // namespace
@@ -40,8 +32,8 @@ EditItemsDialog::EditItemsDialog(QWidget* parent) : QDialog(parent) {
     auto* options = new QVBoxLayout(group);
     for (QCheckBox* box : {descriptions_, categories_, labels_}) options->addWidget(box);
 
-    auto* save = button("save", "Save", {285, 284, 286, 283}, "update", this);
-    auto* cancel = button("cancel", "Cancel", {229, 228, 230, 227}, "cancel", this);
+    auto* save = namedButton("Save", {285, 284, 286, 283}, "save", "update", this);
+    auto* cancel = namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this);
     connect(save, &QAbstractButton::clicked, this, &EditItemsDialog::accept);
     connect(cancel, &QAbstractButton::clicked, this, &EditItemsDialog::reject);
     auto* buttons = new QHBoxLayout;

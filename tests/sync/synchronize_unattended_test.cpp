@@ -140,5 +140,27 @@ TEST_F(ScheduledSynchronizeTest, UserFiltersApplyToTheUnattendedPacking) {
     ASSERT_EQ(syncLogs().size(), 1u);
 }
 
+// Enough items for several reading connections: the lines still come in the vault's order.
+TEST_F(ScheduledSynchronizeTest, ManyItemsAreLoggedInOrder) {
+    writeEmptyVault(vaultPath);
+    std::vector<ItemKey> keys;
+    std::string expected = "Synchronize Vault: " + vaultPath + "\n";
+    for (int i = 0; i < 700; ++i) {
+        const std::string name = dir.file("src/f" + std::to_string(1000 + i) + ".txt");
+        dir.write("src/f" + std::to_string(1000 + i) + ".txt", "content " + std::to_string(i));
+        insertItems(vaultPath, {{name, 1}});
+        keys.push_back({name, 1});
+        expected += (i % 100 == 0 ? "Synchronize failed. Error: No such file or directory " : "Added as Revision 2: ") + name + "\n";
+        if (i % 100 == 0) std::filesystem::remove(name);
+    }
+
+    synchronizeUnattended(keys, vaultPath, "", folders, {});
+
+    const auto logs = syncLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(contentOf(logs[0]), expected);
+    EXPECT_EQ(queryText(vaultPath, "select count() from vault where revision=2"), "693");
+}
+
 }  // namespace
 }  // namespace arkelon::test
