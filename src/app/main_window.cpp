@@ -432,8 +432,9 @@ void MainWindow::editItems() {
     for (int row : rows)
         if (RowRef item = rowAt(state_.list, row)) keys.push_back(item->rowKey);
     QtEditDialogs dialogs(services_.prompts, [this](std::string_view sentence) { speakTip(sentence); }, this);
-    EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes,
-                        {.openForEditing = [this] { retrieval_->open({state_.list.selectedRow()}); }}};
+    EditActions actions;
+    actions.openForEditing = [this] { retrieval_->open({state_.list.selectedRow()}); };
+    EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys, busy_[kEdit]);
     if (outcome.categoriesChanged) showCategories();
     if (outcome.rowsChanged) {

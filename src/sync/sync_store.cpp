@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "common/path_rules.h"
+#include "vault/item_insert.h"
 #include "vault/item_key.h"
 #include "vault/packing.h"
 #include "vault/statement.h"
@@ -39,19 +40,7 @@ std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name,
 
 bool insertSyncedRevision(sqlite3* db, std::string_view name, int64_t revision, std::string_view category,
                           std::string_view date, const PackedFile& packed) {
-    Statement insert(db, "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)");
-    insert.bind(name)
-        .bind(packed.type)
-        .bind(static_cast<int64_t>(packed.content.size()))
-        .bind(kSyncedDescription)
-        .bindBlob(packed.content)
-        .bind(date)
-        .bind(revision)
-        .bind(category)
-        .bind(packed.checksum)
-        .bind(packed.regsize)
-        .bind(shortNameColumn(name));
-    return insert.execute();
+    return insertItemRevision(db, name, revision, kSyncedDescription, date, category, packed);
 }
 
 }  // namespace arkelon

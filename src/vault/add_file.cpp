@@ -1,35 +1,24 @@
 #include "vault/add_file.h"
 
-#include <sys/stat.h>
-
 #include "app/item_list.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
 #include "vault/change_log.h"
 #include "vault/checksum.h"
-#include "vault/item_key.h"
+#include "vault/item_insert.h"
 #include "vault/open_vault.h"
 #include "vault/packing.h"
 #include "vault/revision.h"
 #include "vault/size_text.h"
 #include "vault/statement.h"
-#include "vault/vault_date.h"
 
 namespace arkelon {
 
 namespace {
 
-constexpr const char* kInsertItem = "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)";
 constexpr const char* kReplaceItem =
     "update vault set content=?, keyword=?, scanned='no', date=?, size=?, checksum=?, regsize=? "
     "where name=? and revision=?";
-
-// The file's modification time as the `date` column writes it; empty when unreadable.
-std::string modifiedDate(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
-    return vaultDateText(info.st_mtime);
-}
 
 ItemRow rowOf(const std::string& path, int64_t revision, const std::string& description, const std::string& date,
               const PackedFile& packed, std::string category) {
@@ -55,23 +44,6 @@ bool replaceRevision(sqlite3* db, const std::string& path, int64_t revision, con
         .bind(path)
         .bind(revision);
     return update.execute();
-}
-
-bool insertRevision(sqlite3* db, const std::string& path, int64_t revision, const std::string& description,
-                    const std::string& date, const std::string& category, const PackedFile& packed) {
-    Statement insert(db, kInsertItem);
-    insert.bind(path)
-        .bind(packed.type)
-        .bind(static_cast<int64_t>(packed.content.size()))
-        .bind(description)
-        .bindBlob(packed.content)
-        .bind(date)
-        .bind(revision)
-        .bind(category)
-        .bind(packed.checksum)
-        .bind(packed.regsize)
-        .bind(shortNameColumn(path));
-    return insert.execute();
 }
 
 // The category a new item goes to; asks when the caller gave none.
@@ -102,7 +74,7 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
     const std::string name = shortName(path);
 
     const std::string keyword = description.empty() ? askDescription(prompts) : description;
-    const std::string date = modifiedDate(path);
+    const std::string date = modifiedDateText(path);
 
     const std::string checksum = checksumText(fileChecksum(path));
     if (checksum != "0") {
@@ -138,7 +110,7 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
         progress.setStatus("Adding " + name);
         progress.repaint();
         const int64_t next = revision.highest + 1;
-        stored = insertRevision(db, path, next, keyword, date, itemCategory, *packed);
+        stored = insertItemRevision(db, path, next, keyword, date, itemCategory, *packed);
         if (stored) {
             const bool listed = context.shownCategory == itemCategory || context.shownCategory == kAllCategories;
             if (!listed)

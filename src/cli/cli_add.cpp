@@ -1,0 +1,182 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_context.h"
+#include "sync/sync_store.h"
+#include "vault/categories.h"
+#include "vault/checksum.h"
+#include "vault/item_insert.h"
+#include "vault/packing.h"
+#include "vault/revision.h"
+#include "vault/text_entry.h"
+
+namespace fs = std::filesystem;
+
+namespace arkelon::cli {
+
+namespace {
+
+enum class AddResult { Stored, Unchanged, Failed };
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// The files to add, as full paths, in a stable order. The vault itself and its journal are
+// never added to it.
+struct FilePlan {
+    std::vector<std::string> files;
+    int failures = 0;
+};
+
+class Planner {
+public:
+    Planner(const std::string& vaultPath, bool recursive)
+        : vault_(identityOf(vaultPath)), journal_(identityOf(vaultPath + "-journal")), recursive_(recursive) {}
+
+    void addOperand(const std::string& operand, FilePlan& plan) const {
+        const std::string path = fs::absolute(operand).lexically_normal().string();
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (error) {
+            tell("Unable to read " + operand + ": " + systemErrorText(error.value()));
+            ++plan.failures;
+        } else if (fs::is_directory(status)) {
+            if (!recursive_) {
+                tell(operand + " is a folder; add --recursive to add the files it holds.");
+                ++plan.failures;
+                return;
+            }
+            addFolder(path, plan);
+        } else {
+            addFile(path, plan);
+        }
+    }
+
+private:
+    void addFile(const std::string& path, FilePlan& plan) const {
+        const auto identity = identityOf(path);
+        if (identity && (identity == vault_ || identity == journal_)) {
+            tell("Skipped " + path + ": it is the vault itself.");
+            return;
+        }
+        plan.files.push_back(path);
+    }
+
+    void addFolder(const std::string& folder, FilePlan& plan) const {
+        std::vector<std::string> found;
+        std::error_code error;
+        fs::recursive_directory_iterator walk(folder, error);
+        for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+            std::error_code typeError;
+            if (walk->is_regular_file(typeError)) found.push_back(walk->path().string());
+        }
+        if (error) {
+            tell("Unable to read the folder " + folder + ": " + systemErrorText(error.value()));
+            ++plan.failures;
+        }
+        std::sort(found.begin(), found.end());
+        for (const std::string& path : found) addFile(path, plan);
+    }
+
+    std::optional<FileIdentity> vault_;
+    std::optional<FileIdentity> journal_;
+    bool recursive_;
+};
+
+// The window's add without its questions: an unchanged file is skipped, anything else
+// becomes the next revision; nothing stored is ever replaced.
+AddResult addOne(CliContext& context, const std::string& path) {
+    sqlite3* db = context.db();
+    const std::string name = shortName(path);
+    const FileCrc crc = fileChecksum(path);
+    if (crc.error != 0) {
+        showError(context.prompts(), "Unable to read " + path + ": " + systemErrorText(crc.error));
+        return AddResult::Failed;
+    }
+    const std::string checksum = checksumText(crc);
+    if (checksum != "0") {
+        if (const auto same = findSameChecksum(db, path, checksum)) {
+            showInformation(context.prompts(),
+                            "Revision #" + std::to_string(*same) + " of " + name + " is exactly the same.     ");
+            return AddResult::Unchanged;
+        }
+    }
+    const auto packed = packFile(path, context.filters(), context.prompts());
+    if (!packed) return AddResult::Failed;
+    const int64_t revision = latestRevision(db, path) + 1;
+    const CliOptions& options = context.options();
+    if (!insertItemRevision(db, path, revision, options.description, modifiedDateText(path), options.category,
+                            *packed)) {
+        showError(context.prompts(), "Unable to add: " + name + ".     ");
+        return AddResult::Failed;
+    }
+    return AddResult::Stored;
+}
+
+bool categoryExists(sqlite3* db, const std::string& category) {
+    const std::vector<std::string> stored = readCategories(db);
+    return std::find(stored.begin(), stored.end(), category) != stored.end();
+}
+
+std::string joined(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths) text += (text.empty() ? "" : ",") + path;
+    return text;
+}
+
+}  // namespace
+
+int runAdd(CliContext& context) {
+    const CliOptions& options = context.options();
+    if (options.description != "none") {
+        if (const auto refusal = textEntryRefusal(TextEntryMode::Description, options.description)) {
+            tell("--description: " + tidyMessage(*refusal));
+            return kExitUsage;
+        }
+    }
+    if (!context.openVault()) return kExitItemsFailed;
+    if (options.category != "none" && !categoryExists(context.db(), options.category)) {
+        tell("--category: " + options.category + " is not one of the vault's categories.");
+        return kExitUsage;
+    }
+
+    FilePlan plan;
+    const Planner planner(context.vaultPath(), options.recursive);
+    for (size_t i = 1; i < options.operands.size(); ++i) planner.addOperand(options.operands[i], plan);
+
+    TerminalProgress& progress = context.progress();
+    progress.setRange(0, static_cast<int>(plan.files.size()));
+    progress.showBar(true);
+    std::vector<std::string> stored;
+    int unchanged = 0;
+    int failures = plan.failures;
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+        progress.setStatus(shortName(plan.files[i]));
+        progress.setPosition(static_cast<int>(i));
+        progress.repaint();
+        switch (addOne(context, plan.files[i])) {
+        case AddResult::Stored: stored.push_back(plan.files[i]); break;
+        case AddResult::Unchanged: ++unchanged; break;
+        case AddResult::Failed: ++failures; break;
+        }
+    }
+    progress.showBar(false);
+    if (!stored.empty()) context.changeLog().write(context.vault(), "Added: " + joined(stored));
+    tell("Added " + std::to_string(stored.size()) + ", unchanged " + std::to_string(unchanged) + ", failed " +
+         std::to_string(failures) + ".");
+    return failures > 0 ? kExitItemsFailed : kExitOk;
+}
+
+}  // namespace arkelon::cli

@@ -1,0 +1,18 @@
+#pragma once
+// The subcommands; each returns the process's exit status.
+namespace arkelon::cli {
+
+class CliContext;
+
+int runCreate(CliContext& context);
+int runAdd(CliContext& context);
+int runList(CliContext& context);
+int runExtract(CliContext& context);
+int runRestore(CliContext& context);
+int runSync(CliContext& context);
+int runStat(CliContext& context);
+int runLog(CliContext& context);
+int runEncrypt(CliContext& context);
+int runDecrypt(CliContext& context);
+
+}  // namespace arkelon::cli

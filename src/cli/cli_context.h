@@ -1,0 +1,49 @@
+#pragma once
+// What every subcommand works with: the options, the terminal seams, the program folder the
+// window shares (settings, compression filters, change-log limit) and the open vault.
+#include <string>
+#include <vector>
+
+#include "app/program_folders.h"
+#include "cli/cli_options.h"
+#include "cli/cli_prompts.h"
+#include "cli/terminal_progress.h"
+#include "vault/change_log.h"
+#include "vault/open_vault.h"
+
+namespace arkelon::cli {
+
+class CliContext {
+public:
+    explicit CliContext(CliOptions options);
+    ~CliContext() { closeVault(); }
+    CliContext(const CliContext&) = delete;
+    CliContext& operator=(const CliContext&) = delete;
+
+    const CliOptions& options() const { return options_; }
+    const std::string& vaultPath() const { return options_.operands.front(); }
+    TerminalProgress& progress() { return progress_; }
+    CliPrompts& prompts() { return prompts_; }
+    const ProgramFolders& folders() const { return folders_; }
+    const ChangeLog& changeLog() const { return changeLog_; }
+    const std::vector<std::string>& filters() const { return filters_; }
+    OpenVault& vault() { return vault_; }
+    sqlite3* db() const { return vault_.connection.get(); }
+
+    // Opens the vault named first, a secure one through the cipher with its key; tells why not.
+    bool openVault();
+    // Lets go of the connection and of a secure vault's key.
+    void closeVault();
+
+private:
+    CliOptions options_;
+    TerminalProgress progress_;
+    CliPrompts prompts_{progress_};
+    ProgramFolders folders_;
+    ChangeLog changeLog_;
+    std::vector<std::string> filters_;
+    OpenVault vault_;
+    VaultHooks hooks_;
+};
+
+}  // namespace arkelon::cli

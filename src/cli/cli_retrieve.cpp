@@ -1,0 +1,126 @@
+#include <filesystem>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_context.h"
+#include "cli/item_names.h"
+#include "common/make_folders.h"
+#include "common/path_rules.h"
+#include "sync/sync_store.h"
+#include "vault/checksum.h"
+#include "vault/item_key.h"
+#include "vault/item_retrieval.h"
+#include "vault/packing.h"
+
+namespace fs = std::filesystem;
+
+namespace arkelon::cli {
+
+namespace {
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+enum class RestoreResult { Restored, UpToDate, Skipped, Failed };
+
+RestoreResult restoreOne(CliContext& context, const std::string& name) {
+    sqlite3* db = context.db();
+    Prompts& prompts = context.prompts();
+    if (!isRestorable(db, name)) {
+        showInformation(prompts, shortName(name) + " was captured into the vault and has no source path to go back to.");
+        return RestoreResult::Skipped;
+    }
+    // Names from vaults made on Windows ("C:\...") name no place here.
+    if (name.empty() || name.front() != '/') {
+        showError(prompts, "Unable to restore: " + name + " (not a path on this system).");
+        return RestoreResult::Failed;
+    }
+    const ItemKey key{name, latestRevision(db, name)};
+    if (exists(name)) {
+        const auto stored = storedRevision(db, name, key.revision);
+        if (stored && stored->checksum != "0" && checksumText(fileChecksum(name)) == stored->checksum)
+            return RestoreResult::UpToDate;
+        if (!context.options().force) {
+            showError(prompts, name + " exists and differs from the vault; add --force to replace it.");
+            return RestoreResult::Failed;
+        }
+    }
+    makeFolders(std::string(folderPart(name)));
+    if (!writeItemToFile(db, key, name, context.progress())) {
+        showError(prompts, "Unable to restore: " + name + ".");
+        return RestoreResult::Failed;
+    }
+    return RestoreResult::Restored;
+}
+
+}  // namespace
+
+int runExtract(CliContext& context) {
+    const CliOptions& options = context.options();
+    if (!isFolder(options.to)) {
+        tell("--to: " + options.to + " is not a folder.");
+        return kExitUsage;
+    }
+    if (!context.openVault()) return kExitItemsFailed;
+    sqlite3* db = context.db();
+    const auto name = resolveItemName(db, options.operands[1]);
+    if (!name) return kExitItemsFailed;
+    const ItemKey key{*name, options.revision ? *options.revision : latestRevision(db, *name)};
+    if (!storedRevision(db, key.name, key.revision)) {
+        tell(shortName(key.name) + " has no revision " + std::to_string(key.revision) + ".");
+        return kExitItemsFailed;
+    }
+    const std::string target = withTrailingSeparator(options.to) + shortName(key.name);
+    if (exists(target) && !options.force) {
+        tell(target + " exists; add --force to replace it.");
+        return kExitItemsFailed;
+    }
+    if (!writeItemToFile(db, key, target, context.progress())) {
+        tell("Unable to extract: " + shortName(key.name) + ".");
+        return kExitItemsFailed;
+    }
+    std::puts(target.c_str());
+    return kExitOk;
+}
+
+int runRestore(CliContext& context) {
+    if (!context.openVault()) return kExitItemsFailed;
+    sqlite3* db = context.db();
+    const CliOptions& options = context.options();
+    int failures = 0;
+    std::vector<std::string> names;
+    if (options.operands.size() == 1) names = storedNames(db);
+    for (size_t i = 1; i < options.operands.size(); ++i) {
+        if (const auto name = resolveItemName(db, options.operands[i]))
+            names.push_back(*name);
+        else
+            ++failures;
+    }
+    TerminalProgress& progress = context.progress();
+    progress.setRange(0, static_cast<int>(names.size()));
+    progress.showBar(true);
+    int restored = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        progress.setStatus(shortName(names[i]));
+        progress.setPosition(static_cast<int>(i));
+        progress.repaint();
+        switch (restoreOne(context, names[i])) {
+        case RestoreResult::Restored: ++restored; break;
+        case RestoreResult::Failed: ++failures; break;
+        case RestoreResult::UpToDate:
+        case RestoreResult::Skipped: break;
+        }
+    }
+    progress.showBar(false);
+    if (restored > 0) context.changeLog().write(context.vault(), "Restored");
+    tell("Restored " + std::to_string(restored) + ", failed " + std::to_string(failures) + ".");
+    return failures > 0 ? kExitItemsFailed : kExitOk;
+}
+
+}  // namespace arkelon::cli

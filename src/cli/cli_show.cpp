@@ -1,0 +1,126 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_context.h"
+#include "vault/packing.h"
+#include "vault/size_text.h"
+#include "vault/statement.h"
+#include "vault/vault_queries.h"
+
+namespace arkelon::cli {
+
+namespace {
+
+struct ListedItem {
+    std::string name;
+    int64_t revision = 0;
+    std::string date;
+    int64_t regsize = 0;
+    std::string category;
+    std::string description;
+    std::string label;
+    std::string checksum;
+    std::string type;
+};
+
+std::vector<ListedItem> readItems(sqlite3* db) {
+    Statement rows(db,
+                   "select name, revision, date, regsize, category, keyword, label, checksum, type from vault "
+                   "order by name, revision");
+    std::vector<ListedItem> items;
+    while (rows.nextRow(9))
+        items.push_back({rows.text(0), rows.integer(1), rows.text(2), rows.integer(3), rows.text(4), rows.text(5),
+                         rows.text(6), rows.text(7), rows.text(8)});
+    return items;
+}
+
+std::string jsonText(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+void printJson(const std::vector<ListedItem>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ListedItem& item = items[i];
+        out += i == 0 ? "\n" : ",\n";
+        out += "  {\"name\": " + jsonText(item.name) + ", \"file\": " + jsonText(shortName(item.name)) +
+               ", \"revision\": " + std::to_string(item.revision) + ", \"date\": " + jsonText(item.date) +
+               ", \"size\": " + std::to_string(item.regsize) + ", \"category\": " + jsonText(item.category) +
+               ", \"description\": " + jsonText(item.description) + ", \"label\": " + jsonText(item.label) +
+               ", \"checksum\": " + jsonText(item.checksum) + ", \"type\": " + jsonText(item.type) + "}";
+    }
+    out += items.empty() ? "]\n" : "\n]\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+void printTable(const std::vector<ListedItem>& items) {
+    std::vector<std::vector<std::string>> cells{{"REVISION", "SIZE", "DATE", "CATEGORY", "DESCRIPTION", "NAME"}};
+    for (const ListedItem& item : items)
+        cells.push_back({std::to_string(item.revision), sizeText(static_cast<int32_t>(item.regsize)), item.date,
+                         item.category, item.description, item.name});
+    std::vector<size_t> widths(cells.front().size(), 0);
+    for (const auto& row : cells)
+        for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    for (const auto& row : cells) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line += std::string(widths[c] - row[c].size() + 2, ' ');
+        }
+        std::puts(line.c_str());
+    }
+}
+
+}  // namespace
+
+int runList(CliContext& context) {
+    if (!context.openVault()) return kExitItemsFailed;
+    const std::vector<ListedItem> items = readItems(context.db());
+    if (context.options().json)
+        printJson(items);
+    else
+        printTable(items);
+    return kExitOk;
+}
+
+int runStat(CliContext& context) {
+    if (!context.openVault()) return kExitItemsFailed;
+    const auto lines = vaultStatistics(context.db());
+    if (!lines) {
+        tell("The vault holds no items.");
+        return kExitOk;
+    }
+    for (const std::string& line : *lines) std::puts(line.c_str());
+    return kExitOk;
+}
+
+int runLog(CliContext& context) {
+    if (!context.openVault()) return kExitItemsFailed;
+    Statement rows(context.db(), "select date, computer, user, action from log order by date");
+    while (rows.nextRow(4))
+        std::printf("%s\t%s\t%s\t%s\n", rows.text(0).c_str(), rows.text(1).c_str(), rows.text(2).c_str(),
+                    rows.text(3).c_str());
+    return kExitOk;
+}
+
+}  // namespace arkelon::cli

@@ -1,0 +1,25 @@
+#include <cstdio>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_context.h"
+#include "sync/compare_items.h"
+#include "sync/sync_log.h"
+#include "sync/sync_store.h"
+#include "vault/vault_queries.h"
+
+namespace arkelon::cli {
+
+// The unattended comparison, its result lines on standard output instead of a Sync log file.
+int runSync(CliContext& context) {
+    if (!context.openVault()) return kExitItemsFailed;
+    const std::string& path = context.vault().path;
+    const std::vector<std::string> names = syncSet(listItemKeys(path));
+    SyncLog log{syncHeaderLine(path)};
+    const SyncCounts counts = compareItems(context.db(), path, names, context.filters(), SyncReport{}, log);
+    for (const std::string& line : log) std::puts(line.c_str());
+    if (counts.failures > 0) return kExitItemsFailed;
+    context.changeLog().write(context.vault(), "Synchronized");
+    return kExitOk;
+}
+
+}  // namespace arkelon::cli

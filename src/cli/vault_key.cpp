@@ -1,0 +1,110 @@
+#include "cli/vault_key.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/cli_prompts.h"
+#include "common/path_rules.h"
+#include "ui/prompts.h"
+#include "vault/blowfish.h"
+
+namespace arkelon::cli {
+
+namespace {
+
+// Longer than any key the window's entry takes; the rest of a long file is not read.
+constexpr size_t kMaxKeyRead = 4096;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Up to the first line end; false on a read error.
+bool readLine(int fd, std::string& line) {
+    char c = 0;
+    while (line.size() < kMaxKeyRead) {
+        const ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0 || c == '\n') break;
+        line.push_back(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+std::optional<std::string> fromFile(const std::string& keyFile) {
+    const Descriptor file(::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string key;
+    if (file.get() < 0 || !readLine(file.get(), key)) {
+        tell("Unable to read the key file " + keyFile + ": " + systemErrorText(errno));
+        return std::nullopt;
+    }
+    if (key.empty()) {
+        tell("The key file " + keyFile + " holds no key on its first line.");
+        return std::nullopt;
+    }
+    return key;
+}
+
+std::optional<std::string> askOnce(int tty, const std::string& question) {
+    if (::write(tty, question.data(), question.size()) < 0) return std::nullopt;
+    termios saved {};
+    const bool terminal = ::tcgetattr(tty, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &quiet);
+    }
+    std::string key;
+    const bool read = readLine(tty, key);
+    if (terminal) ::tcsetattr(tty, TCSAFLUSH, &saved);
+    if (::write(tty, "\n", 1) < 0 || !read) {
+        wipeSecret(key);
+        return std::nullopt;
+    }
+    return key;
+}
+
+std::optional<std::string> fromTerminal(const std::string& vaultPath, bool confirm) {
+    const Descriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (tty.get() < 0) {
+        tell("No terminal to ask for the key of " + std::string(fileNamePart(vaultPath)) + "; use --key-file FILE.");
+        return std::nullopt;
+    }
+    const std::string name(fileNamePart(vaultPath));
+    std::optional<std::string> key = askOnce(tty.get(), (confirm ? "New key for " : "Key for ") + name + ": ");
+    if (!key || key->empty()) {
+        tell("No key was typed.");
+        return std::nullopt;
+    }
+    if (!confirm) return key;
+    std::optional<std::string> again = askOnce(tty.get(), "Type the key again: ");
+    const bool same = again && *again == *key;
+    if (again) wipeSecret(*again);
+    if (same) return key;
+    wipeSecret(*key);
+    tell("The two keys differ.");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> readVaultKey(const std::string& keyFile, const std::string& vaultPath, bool confirm) {
+    return keyFile.empty() ? fromTerminal(vaultPath, confirm) : fromFile(keyFile);
+}
+
+}  // namespace arkelon::cli
