@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <string_view>
@@ -33,12 +32,7 @@ HelpWindow::HelpWindow(const ProgramFolders& folders, HelpContent content, QWidg
       printer_(QPrinter::HighResolution) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    resize(kClientWidth, kClientHeight);
-    setMinimumSize(kClientWidth, kClientHeight);
-    QSize maximum(1024, 768);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        maximum = maximum.boundedTo(screen->availableGeometry().size());
-    setMaximumSize(maximum.expandedTo(minimumSize()));
+    setWindowSizeLimits(this, kClientWidth, kClientHeight);
 
     topics_->setObjectName("topics");
     topics_->setFont(boldArial16());

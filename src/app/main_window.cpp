@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTreeView>
 
 #include "app/about_box.h"
@@ -125,12 +124,7 @@ MainWindow::MainWindow(MainWindowServices services, std::string startupVault, QW
     retrieval_ = std::make_unique<ItemRetrieval>(itemContext, services_.apps, *resultLog_);
     removal_ = std::make_unique<ItemRemoval>(itemContext);
 
-    resize(kClientWidth, kClientHeight);
-    setMinimumSize(kClientWidth, kClientHeight);
-    QSize maximum(1024, 768);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        maximum = maximum.boundedTo(screen->availableGeometry().size());
-    setMaximumSize(maximum.expandedTo(minimumSize()));
+    setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
 
     setWindowTitle(qText(vaultWindowTitle(false)));

@@ -1,5 +1,7 @@
 #include "ui/qt_look.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "ui/bitmap_button.h"
@@ -18,6 +20,15 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+void setWindowSizeLimits(QWidget* window, int width, int height) {
+    window->resize(width, height);
+    window->setMinimumSize(width, height);
+    QSize maximum(1024, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        maximum = maximum.boundedTo(screen->availableGeometry().size());
+    window->setMaximumSize(maximum.expandedTo(window->minimumSize()));
 }
 
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,

@@ -27,6 +27,10 @@ QFont boldArial16();
 // Text colour of labels, check boxes, edits and group boxes alike.
 void setTextColour(QWidget* widget, const QColor& colour);
 
+// Resizes a window to its initial size, which is also its smallest; it grows to the screen,
+// at most 1024 x 768.
+void setWindowSizeLimits(QWidget* window, int width, int height);
+
 // A bitmap button with its caption, object name and tooltip.
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
                           QWidget* parent);
