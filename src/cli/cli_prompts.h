@@ -1,24 +1,18 @@
 #pragma once
 // The core's boxes as lines on standard error. The tool never asks: every question takes its
 // safe answer, No, and text entries and choosers are cancelled; the flags answer in advance.
-#include "ui/prompts.h"
+#include "ui/console_prompts.h"
 
 namespace arkelon::cli {
 
 class TerminalProgress;
 
-class CliPrompts final : public Prompts {
+class CliPrompts final : public UnattendedPrompts {
 public:
     explicit CliPrompts(TerminalProgress& bar) : bar_(bar) {}
 
     void message(Icon icon, std::string_view text, std::string_view title) override;
     Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override;
-    std::optional<std::string> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
-    std::vector<std::string> chooseOpenFiles(const FileRequest&) override { return {}; }
-    std::optional<std::string> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<std::string> chooseFolder(const FileRequest&) override { return std::nullopt; }
-    std::optional<EnteredText> enterText(const TextEntryRequest&) override { return std::nullopt; }
-    CategoryChoice chooseCategory(sqlite3*, std::string_view) override { return {}; }
 
     // Error messages shown so far.
     int errors() const { return errors_; }

@@ -5,19 +5,24 @@
 
 namespace arkelon {
 
-// Prompts for runs without a screen (scheduled runs): boxes become lines on a stream and
-// every question takes its safe answer, No; text entries and choosers are cancelled.
-class ConsolePrompts final : public Prompts {
+// Prompts for runs where nobody can answer: text entries and choosers are cancelled.
+class UnattendedPrompts : public Prompts {
 public:
-    explicit ConsolePrompts(std::FILE* out = stderr) : out_(out) {}
-    void message(Icon icon, std::string_view text, std::string_view title) override;
-    Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override;
     std::optional<std::string> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
     std::vector<std::string> chooseOpenFiles(const FileRequest&) override { return {}; }
     std::optional<std::string> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
     std::optional<std::string> chooseFolder(const FileRequest&) override { return std::nullopt; }
     std::optional<EnteredText> enterText(const TextEntryRequest&) override { return std::nullopt; }
     CategoryChoice chooseCategory(sqlite3*, std::string_view) override { return {}; }
+};
+
+// Runs without a screen (scheduled runs): boxes become lines on a stream and every question
+// takes its safe answer, No.
+class ConsolePrompts final : public UnattendedPrompts {
+public:
+    explicit ConsolePrompts(std::FILE* out = stderr) : out_(out) {}
+    void message(Icon icon, std::string_view text, std::string_view title) override;
+    Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override;
 
 private:
     std::FILE* out_;
