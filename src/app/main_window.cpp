@@ -58,7 +58,7 @@ enum ControlId {
     kNew = 1166, kShare = 1158, kOptimize = 1233, kDetails = 1191, kFavorites = 1192, kFind = 1193,
 };
 
-struct ButtonSpec {
+struct ButtonPlace {
     int id;
     bool top;
     int x;
@@ -66,7 +66,7 @@ struct ButtonSpec {
     const char* tooltip;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonPlace kButtons[] = {
     {kAdd, true, 27, {158, 159, 161, 160}, "add files into vault"},
     {kEdit, true, 109, {162, 164, 163, 165}, "edit vault item options"},
     {kRemove, true, 191, {167, 168, 169, 170}, "delete item from your vault"},
@@ -85,13 +85,13 @@ const ButtonSpec kButtons[] = {
     {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others"},
 };
 
-struct IconSpec {
+struct IconPlace {
     int id;
     int bitmap;
     const char* tooltip;
 };
 
-const IconSpec kIcons[] = {
+const IconPlace kIcons[] = {
     {kOptimize, 288, "optimize current vault"},
     {kDetails, 296, "current vault details"},
     {kFavorites, 302, "view favorite vaults"},
@@ -209,12 +209,12 @@ void MainWindow::createControls() {
     for (QWidget* widget : std::initializer_list<QWidget*>{list_, path_, filter_, category_, count_, status_})
         widget->setFont(boldArial16());
 
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new BitmapButton(spec.bitmaps, this);
-        button->setToolTip(spec.tooltip);
-        button->setGeometry(spec.x, spec.top ? 21 : 497, 70, 21);
-        buttons_[spec.id] = button;
-        connect(button, &BitmapButton::clicked, this, [this, id = spec.id] {
+    for (const ButtonPlace& entry : kButtons) {
+        auto* button = new BitmapButton(entry.bitmaps, this);
+        button->setToolTip(entry.tooltip);
+        button->setGeometry(entry.x, entry.top ? 21 : 497, 70, 21);
+        buttons_[entry.id] = button;
+        connect(button, &BitmapButton::clicked, this, [this, id = entry.id] {
             switch (id) {
                 case kAdd: addFiles(); break;
                 case kHelp: runGuarded(id, [this] { help(); }); break;
@@ -236,12 +236,12 @@ void MainWindow::createControls() {
             }
         });
     }
-    for (const IconSpec& spec : kIcons) {
+    for (const IconPlace& entry : kIcons) {
         auto* icon = new QLabel(this);
-        icon->setPixmap(artwork(spec.bitmap));
-        icon->setToolTip(spec.tooltip);
+        icon->setPixmap(artwork(entry.bitmap));
+        icon->setToolTip(entry.tooltip);
         icon->installEventFilter(this);
-        icons_[spec.id] = icon;
+        icons_[entry.id] = icon;
     }
 
     progress_ = std::make_unique<QtProgress>(status_, bar_);
@@ -270,9 +270,9 @@ void MainWindow::layOut() {
     path_->setGeometry(22, 524, 560, 26);
     count_->setGeometry(600, 524, 160, 26);
     int x = 614;
-    for (const IconSpec& spec : kIcons) {
-        QLabel* icon = icons_[spec.id];
-        if (spec.id == kFind) {
+    for (const IconPlace& entry : kIcons) {
+        QLabel* icon = icons_[entry.id];
+        if (entry.id == kFind) {
             icon->setGeometry(720, 60, icon->pixmap().width(), icon->pixmap().height());
             continue;
         }

@@ -18,7 +18,7 @@ enum Option : unsigned {
     kKeyFile = 256,
 };
 
-struct CommandSpec {
+struct CommandInfo {
     std::string_view name;
     std::string_view synopsis;
     std::string_view summary;
@@ -29,7 +29,7 @@ struct CommandSpec {
 
 constexpr size_t kMany = static_cast<size_t>(-1);
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {"create", "create VAULT", "Makes a new empty plain vault; VAULT must end in .ddb and must not exist.", kHelp, 1,
      1},
     {"add", "add VAULT PATH... [--recursive] [--description TEXT] [--category NAME]",
@@ -65,9 +65,9 @@ constexpr std::string_view kKeyNote =
 constexpr std::string_view kExitNote =
     "Exit status: 0 success, 1 when the vault or some items failed, 2 on usage errors.";
 
-const CommandSpec* findCommand(std::string_view name) {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.name == name) return &spec;
+const CommandInfo* findCommand(std::string_view name) {
+    for (const CommandInfo& entry : kCommands)
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -110,7 +110,7 @@ std::string applyOption(CliOptions& options, Option option, const std::string& v
     return {};
 }
 
-std::string parseOptions(const CommandSpec& spec, const std::vector<std::string>& arguments, CliOptions& options) {
+std::string parseOptions(const CommandInfo& entry, const std::vector<std::string>& arguments, CliOptions& options) {
     bool operandsOnly = false;
     for (size_t i = 2; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -127,8 +127,8 @@ std::string parseOptions(const CommandSpec& spec, const std::vector<std::string>
         const OptionName* known = nullptr;
         for (const OptionName& candidate : kOptionNames)
             if (candidate.name == name) known = &candidate;
-        if (!known || !(spec.options & known->option))
-            return "'" + std::string(name) + "' is not an option of " + std::string(spec.name);
+        if (!known || !(entry.options & known->option))
+            return "'" + std::string(name) + "' is not an option of " + std::string(entry.name);
         std::string value;
         if (known->takesValue) {
             if (equals != std::string::npos) {
@@ -152,34 +152,34 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) return {std::nullopt, "a subcommand is needed"};
     const std::string& first = arguments[1];
     if (first == "--help" || first == "-h" || first == "help") return {};
-    const CommandSpec* spec = findCommand(first);
-    if (!spec) return {std::nullopt, "'" + first + "' is not a subcommand"};
+    const CommandInfo* entry = findCommand(first);
+    if (!entry) return {std::nullopt, "'" + first + "' is not a subcommand"};
     CliOptions options;
     options.command = first;
-    if (std::string refusal = parseOptions(*spec, arguments, options); !refusal.empty())
+    if (std::string refusal = parseOptions(*entry, arguments, options); !refusal.empty())
         return {std::nullopt, refusal};
     if (options.help) return {options, {}};
-    if (options.operands.size() < spec->minOperands)
-        return {std::nullopt, std::string(spec->name) + " needs " +
-                                  (spec->minOperands == 1 ? std::string("a vault") : std::string("a vault and more"))};
-    if (options.operands.size() > spec->maxOperands)
-        return {std::nullopt, "too many operands for " + std::string(spec->name)};
+    if (options.operands.size() < entry->minOperands)
+        return {std::nullopt, std::string(entry->name) + " needs " +
+                                  (entry->minOperands == 1 ? std::string("a vault") : std::string("a vault and more"))};
+    if (options.operands.size() > entry->maxOperands)
+        return {std::nullopt, "too many operands for " + std::string(entry->name)};
     return {options, {}};
 }
 
 std::string generalHelp() {
     std::string text = "Usage: arkelon-cli SUBCOMMAND VAULT [ARGUMENTS] [OPTIONS]\n\nSubcommands:\n";
-    for (const CommandSpec& spec : kCommands) text += "  " + std::string(spec.synopsis) + "\n";
+    for (const CommandInfo& entry : kCommands) text += "  " + std::string(entry.synopsis) + "\n";
     text += "\nEvery subcommand takes --help; secure vaults (.ddbs) take --key-file FILE.\n";
     text += std::string(kKeyNote) + "\n" + std::string(kExitNote) + "\n";
     return text;
 }
 
 std::string commandHelp(std::string_view command) {
-    const CommandSpec* spec = findCommand(command);
-    if (!spec) return generalHelp();
-    std::string text = "Usage: arkelon-cli " + std::string(spec->synopsis) + "\n\n" + std::string(spec->summary) + "\n";
-    if (spec->options & kKeyFile) text += "\n" + std::string(kKeyNote) + "\n";
+    const CommandInfo* entry = findCommand(command);
+    if (!entry) return generalHelp();
+    std::string text = "Usage: arkelon-cli " + std::string(entry->synopsis) + "\n\n" + std::string(entry->summary) + "\n";
+    if (entry->options & kKeyFile) text += "\n" + std::string(kKeyNote) + "\n";
     text += std::string(kExitNote) + "\n";
     return text;
 }
