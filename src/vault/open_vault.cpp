@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "app/program_folders.h"
+#include "common/file_bytes.h"
 #include "common/path_rules.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
@@ -154,30 +154,25 @@ bool upgradeSchema(const Connection& connection, std::string_view path, Prompts&
 }
 
 bool createVaultFromTemplate(const std::string& target, const ProgramFolders& folders, Prompts& prompts) {
-    const std::string safe = folders.temp() + "safe.ddb";
-    const auto bytes = vaultTemplate();
-    {
-        std::ofstream out;
-        if (ensureFolder(folders.temp())) out.open(safe, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out || !out.flush()) {
-            showError(prompts, "Unable to create new Vault.     ");
-            return false;
-        }
+    // A name of its own in Temp, so that two programs making vaults at once never share it.
+    std::string safe = folders.temp() + "safe-XXXXXX.ddb";
+    const int fd = ensureFolder(folders.temp()) ? ::mkstemps(safe.data(), 4) : -1;
+    if (fd >= 0) ::close(fd);
+    if (fd < 0 || !writeFileBytes(safe, vaultTemplate()) || ::chmod(safe.c_str(), 0644) != 0) {
+        if (fd >= 0) std::remove(safe.c_str());
+        showError(prompts, "Unable to create new Vault.     ");
+        return false;
     }
     std::error_code ignored;
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ignored);
-    if (std::rename(safe.c_str(), target.c_str()) == 0) return true;
-    int error = errno;
+    int error = std::rename(safe.c_str(), target.c_str()) == 0 ? 0 : errno;
     if (error == EXDEV) {
         std::error_code copyError;
         fs::copy_file(safe, target, fs::copy_options::overwrite_existing, copyError);
-        if (!copyError) {
-            fs::remove(safe, ignored);
-            return true;
-        }
         error = copyError.value();
     }
+    fs::remove(safe, ignored);
+    if (error == 0) return true;
     showError(prompts, systemErrorText(error));
     return false;
 }

@@ -57,7 +57,8 @@ void applyConnectionSettings(const Connection& connection);
 // when the vault cannot be altered (for instance a read-only file); the message names it.
 bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress);
 
-// Writes the template to Temp/safe.ddb and moves it over target, replacing any file there.
+// Writes the template to a file of its own in Temp and moves it over target, replacing any
+// file there.
 bool createVaultFromTemplate(const std::string& target, const ProgramFolders& folders, Prompts& prompts);
 
 // Asks, then compacts the open vault. Clears `requested` once done.

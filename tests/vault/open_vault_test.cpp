@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "app/program_folders.h"
 #include "support/scripted_progress.h"
@@ -148,9 +150,25 @@ TEST_F(CreateVaultTest, NewVaultReplacesAReadOnlyFile) {
     fs::permissions(target, fs::perms::owner_read);
     ASSERT_TRUE(createVaultFromTemplate(target, folders, prompts));
     EXPECT_EQ(fs::file_size(target), 9216u);
-    EXPECT_FALSE(fs::exists(folders.temp() + "safe.ddb"));
+    EXPECT_TRUE(fs::is_empty(folders.temp()));
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(test::queryText(target, "select count() from vault"), "0");
+}
+
+TEST_F(CreateVaultTest, VaultsMadeAtTheSameTimeDoNotShareTheirTemporaryFile) {
+    std::vector<std::thread> makers;
+    std::atomic<int> made{0};
+    for (int t = 0; t < 4; ++t)
+        makers.emplace_back([&, t] {
+            test::ScriptedPrompts own;
+            for (int i = 0; i < 25; ++i)
+                if (createVaultFromTemplate(dir.file("v" + std::to_string(t) + "-" + std::to_string(i) + ".ddb"),
+                                            folders, own))
+                    ++made;
+        });
+    for (std::thread& maker : makers) maker.join();
+    EXPECT_EQ(made, 100);
+    EXPECT_TRUE(fs::is_empty(folders.temp()));
 }
 
 TEST_F(CreateVaultTest, UnwritableTargetShowsTheSystemError) {
