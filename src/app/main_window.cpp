@@ -103,11 +103,10 @@ constexpr int kClientHeight = 562;
 constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
 constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
 
-
 }  // namespace
 
-MainWindow::MainWindow(MainWindowServices services, std::string startupVault, QWidget* parent)
-    : QDialog(parent), services_(services), startupVault_(std::move(startupVault)) {
+MainWindow::MainWindow(MainWindowServices services, const std::string& startupVault, QWidget* parent)
+    : QDialog(parent), services_(services) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(artwork(128)));
@@ -133,7 +132,7 @@ MainWindow::MainWindow(MainWindowServices services, std::string startupVault, QW
     status_->clear();
     bar_->hide();
 
-    openStartupVault(state_, *listServices_, startupVault_);
+    openStartupVault(state_, *listServices_, startupVault);
     if (!state_.vault.path.empty()) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
     reloadRows();
     showCategories();

@@ -46,7 +46,7 @@ struct MainWindowServices {
 
 class MainWindow final : public QDialog {
 public:
-    MainWindow(MainWindowServices services, std::string startupVault, QWidget* parent = nullptr);
+    MainWindow(MainWindowServices services, const std::string& startupVault, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Test access to the window's state and controls.
@@ -102,7 +102,6 @@ private:
     void about();
 
     MainWindowServices services_;
-    std::string startupVault_;
     MainState state_;
     VaultHooks hooks_;
     std::unique_ptr<QtProgress> progress_;
