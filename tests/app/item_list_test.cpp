@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/file_type_names.h"
-#include "app/program_folders.h"
-#include "support/scripted_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/temp_dir.h"
+#include "support/item_list_world.h"
 #include "support/vault_fixture.h"
 #include "vault/add_file.h"
 #include "vault/open_vault.h"
@@ -21,7 +18,7 @@ struct FakeTypes final : FileTypeNames {
     }
 };
 
-class ItemListTest : public ::testing::Test {
+class ItemListTest : public ::testing::Test, protected test::ItemListWorld {
 protected:
     void SetUp() override {
         test::writeEmptyVault(path);
@@ -32,29 +29,9 @@ protected:
                                  {"/docs/Tax.txt", 1, "x", 2048, "Work", "TAX return 2026", "NONE"},
                                  {"/pics/beach.jpg", 0, "x", 500, "Photos", "holiday", "NONE"},
                                  {"/pics/notes.txt", 0, "x", 10, "NONE", "", "NONE"}});
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "insert into categories values ('Photos'),('Work'),('Empty')", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        test::insertCategories(path, {"Photos", "Work", "Empty"});
     }
-    std::vector<std::string> shownKeys() const {
-        std::vector<std::string> keys;
-        for (const RowRef& row : list.rows()) keys.push_back(row->rowKey);
-        return keys;
-    }
-
-    test::TempDir dir;
-    std::string path = dir.file("v.ddb");
-    ProgramFolders folders{dir.file("Arkelon")};
-    OpenVault vault;
-    VaultHooks hooks;
-    test::ScriptedPrompts prompts;
-    test::ScriptedProgress progress;
-    std::vector<std::string> tips;
-    std::vector<std::string> filters;
-    ListServices services{vault, prompts, progress, folders, hooks,
-                          [this](std::string_view s) { tips.emplace_back(s); }, filters};
-    ItemList list;
+    std::vector<std::string> shownKeys() const { return test::rowKeys(list.rows()); }
 };
 
 TEST_F(ItemListTest, EmptyVaultShowsNothing) {

@@ -69,6 +69,18 @@ void insertItems(const std::string& path, std::initializer_list<FixtureItem> ite
     }
 }
 
+void insertCategories(const std::string& path, std::initializer_list<std::string> names) {
+    Db db(path);
+    for (const std::string& name : names) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db.db, "insert into categories values (?)", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.db));
+    }
+}
+
 std::string queryText(const std::string& path, const std::string& sql) {
     Db db(path);
     sqlite3_stmt* st = nullptr;

@@ -25,6 +25,9 @@ void writeOldSchemaVault(const std::string& path);
 // Inserts rows directly, with or without the shortname column.
 void insertItems(const std::string& path, std::initializer_list<FixtureItem> items, bool withShortName = true);
 
+// Adds rows to the categories table.
+void insertCategories(const std::string& path, std::initializer_list<std::string> names);
+
 // Runs one query for a single text result.
 std::string queryText(const std::string& path, const std::string& sql);
 
