@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     PavucontrolSoundSettings soundSettings;
     QtFileTypeNames fileTypes;
     XdgOpenApp apps;
-    AppModes modes(folders, *prompts, speech, soundSettings, system, fileTypes, apps);
+    AppModes modes({folders, *prompts, speech, soundSettings, system, fileTypes, apps});
     StartupServices services{lock, *display, system, *prompts, modes};
     runStartup(argument, folders, services, filters);
     return 0;

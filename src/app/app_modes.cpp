@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/help_window.h"
-#include "app/main_window.h"
 #include "sync/synchronize_unattended.h"
+#include "ui/qt_look.h"
 #include "vault/compression_filters.h"
 
 namespace arkelon {
@@ -16,25 +16,15 @@ void notYet(const char* what, const std::string& detail) {
 }
 }  // namespace
 
-AppModes::AppModes(const ProgramFolders& folders, Prompts& prompts, Speech& speech, SoundSettings& soundSettings,
-                   const SystemInfo& system, const FileTypeNames& fileTypes, OpenWithApp& apps)
-    : folders_(folders),
-      prompts_(prompts),
-      speech_(speech),
-      soundSettings_(soundSettings),
-      system_(system),
-      fileTypes_(fileTypes),
-      apps_(apps) {}
-
 void AppModes::synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
                                      const std::string& email) {
-    arkelon::synchronizeUnattended(keys, vaultPath, email, folders_, loadFilters(folders_));
+    arkelon::synchronizeUnattended(keys, vaultPath, email, services_.folders, loadFilters(services_.folders));
 }
 
 void AppModes::launchItemShortcut(const std::string& parameterFile) { notYet("the item shortcut", parameterFile); }
 
 void AppModes::showHelpTopic(int topic) {
-    if (qApp) showHelp(folders_, topic);
+    if (qApp) showHelp(services_.folders, topic);
 }
 
 void AppModes::runMainWindow(const std::string& vaultPath) {
@@ -43,10 +33,10 @@ void AppModes::runMainWindow(const std::string& vaultPath) {
         return;
     }
     QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, QColor(128, 128, 128));
+    palette.setColor(QPalette::Window, kGrey);
     palette.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(palette);
-    MainWindow window({folders_, prompts_, speech_, soundSettings_, system_, fileTypes_, apps_}, vaultPath);
+    MainWindow window(services_, vaultPath);
     window.exec();
 }
 

@@ -1,21 +1,13 @@
 #pragma once
+#include "app/main_window.h"
 #include "app/startup.h"
 
 namespace arkelon {
 
-class FileTypeNames;
-class OpenWithApp;
-class ProgramFolders;
-class Prompts;
-class SoundSettings;
-class Speech;
-class SystemInfo;
-
 // The program's modes. Those still to come say so on standard error.
 class AppModes final : public StartupModes {
 public:
-    AppModes(const ProgramFolders& folders, Prompts& prompts, Speech& speech, SoundSettings& soundSettings,
-             const SystemInfo& system, const FileTypeNames& fileTypes, OpenWithApp& apps);
+    explicit AppModes(MainWindowServices services) : services_(services) {}
 
     void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
                                const std::string& email) override;
@@ -24,13 +16,7 @@ public:
     void runMainWindow(const std::string& vaultPath) override;
 
 private:
-    const ProgramFolders& folders_;
-    Prompts& prompts_;
-    Speech& speech_;
-    SoundSettings& soundSettings_;
-    const SystemInfo& system_;
-    const FileTypeNames& fileTypes_;
-    OpenWithApp& apps_;
+    MainWindowServices services_;
 };
 
 }  // namespace arkelon

@@ -1,13 +1,12 @@
 #include "app/item_list_model.h"
 
 #include "app/item_list.h"
+#include "ui/qt_look.h"
 
 namespace arkelon {
 
 namespace {
 const char* const kHeaders[] = {"File Name", "File Description", "Modified", "Size", "Revision"};
-
-QString q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
 ItemListModel::ItemListModel(const ItemList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
@@ -27,11 +26,11 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     const ItemRow& row = *list_.rows()[static_cast<size_t>(index.row())];
     switch (index.column()) {
-        case 0: return q(row.fileName);
-        case 1: return q(row.description);
-        case 2: return q(row.date);
-        case 3: return q(row.sizeText);
-        case 4: return q(row.revisionText);
+        case 0: return qText(row.fileName);
+        case 1: return qText(row.description);
+        case 2: return qText(row.date);
+        case 3: return qText(row.sizeText);
+        case 4: return qText(row.revisionText);
         default: return {};
     }
 }

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "ui/qt_look.h"
+
 namespace arkelon {
 
 QtProgress::QtProgress(QLineEdit* statusLine, QProgressBar* bar) : status_(statusLine), bar_(bar) {
@@ -16,7 +18,7 @@ QtProgress::~QtProgress() {
 }
 
 void QtProgress::setStatus(std::string_view text) {
-    if (status_) status_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (status_) status_->setText(qText(text));
 }
 
 void QtProgress::showBar(bool visible) {

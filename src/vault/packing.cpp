@@ -134,7 +134,7 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
     report.status("Compressing " + name);
     std::optional<std::vector<unsigned char>> archive;
     try {
-        archive = zipSingleEntry(name, bytes, crc);
+        archive = zipSingleEntry(name, bytes, crc, info.st_mtime);
     } catch (const std::bad_alloc&) {
         archive.reset();
     }

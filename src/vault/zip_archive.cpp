@@ -255,7 +255,8 @@ private:
 }  // namespace
 
 std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
-                                                         std::span<const unsigned char> data, uint32_t crc) {
+                                                         std::span<const unsigned char> data, uint32_t crc,
+                                                         time_t modified) {
     // Deflate when it helps; data that does not shrink is stored.
     unsigned char* packed = deflateScratch().reserve(data.size());
     if (!packed && !data.empty()) return std::nullopt;
@@ -293,7 +294,8 @@ std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entr
         // A stored entry must be declared stored, or libzip would deflate it once more.
         if (index >= 0 && entry.method == ZIP_CM_STORE)
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        written = index >= 0 && zip_close(archive) == 0;
+        written = index >= 0 && zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), modified, 0) == 0 &&
+                  zip_close(archive) == 0;
         if (!written) zip_discard(archive);
     }
     zip_error_fini(&error);

@@ -22,7 +22,7 @@ std::span<const unsigned char> bytesOf(const std::string& text) {
 }
 
 std::vector<unsigned char> zipOf(const std::string& name, const std::string& data) {
-    return *zipSingleEntry(name, bytesOf(data), crc32Of(bytesOf(data)));
+    return *zipSingleEntry(name, bytesOf(data), crc32Of(bytesOf(data)), 1700000000);
 }
 
 // An archive as other zip writers make it: libzip compressing with its own deflate.
