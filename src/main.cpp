@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     PavucontrolSoundSettings soundSettings;
     QtFileTypeNames fileTypes;
     XdgOpenApp apps;
-    AppModes modes({folders, *prompts, speech, soundSettings, system, fileTypes, apps}, noDisplay.value_or(""));
+    AppModes modes({folders, *prompts, speech, soundSettings, system, fileTypes, apps},
+                   noDisplay.value_or("The window needs a display."));
     StartupServices services{lock, *display, system, *prompts, modes};
     return runStartup(argument, folders, services, filters);
 }
