@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_modes.h"
@@ -8,6 +8,7 @@
 #include "app/program_folders.h"
 #include "app/startup.h"
 #include "platform/screen_info.h"
+#include "platform/linux/display_check.h"
 #include "platform/linux/flock_instance_lock.h"
 #include "platform/linux/pavucontrol_sound_settings.h"
 #include "platform/linux/linux_system_info.h"
@@ -19,12 +20,6 @@
 #include "ui/qt_prompts.h"
 
 namespace {
-
-bool hasScreen() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value) return true;
-    return false;
-}
 
 // The whole command-line tail is one argument, as a shortcut or scheduler passes it.
 std::string argumentText(int argc, char** argv) {
@@ -43,11 +38,15 @@ int main(int argc, char** argv) {
     const ProgramFolders folders(system.programPath());
     std::vector<std::string> filters;
 
-    // Scheduled runs come without a screen: their boxes go to standard error.
+    // The mode is known before any GUI object exists: runs without a window never touch the
+    // display, and a window whose display does not answer is refused instead of aborting.
+    // Without a window, boxes go to standard error.
+    const bool windowed = !runsWithoutWindow(argument);
+    const std::optional<std::string> noDisplay = windowed ? displayProblem() : std::nullopt;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<Prompts> prompts;
     std::unique_ptr<ScreenInfo> display;
-    if (hasScreen()) {
+    if (windowed && !noDisplay) {
         app = std::make_unique<QApplication>(argc, argv);
         prompts = std::make_unique<QtPrompts>();
         display = std::make_unique<QtScreenInfo>();
@@ -60,8 +59,8 @@ int main(int argc, char** argv) {
     PavucontrolSoundSettings soundSettings;
     QtFileTypeNames fileTypes;
     XdgOpenApp apps;
-    AppModes modes({folders, *prompts, speech, soundSettings, system, fileTypes, apps});
+    AppModes modes({folders, *prompts, speech, soundSettings, system, fileTypes, apps},
+                   noDisplay.value_or("The window needs a display."));
     StartupServices services{lock, *display, system, *prompts, modes};
-    runStartup(argument, folders, services, filters);
-    return 0;
+    return runStartup(argument, folders, services, filters);
 }

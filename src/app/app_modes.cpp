@@ -5,6 +5,7 @@
 
 #include "app/help_window.h"
 #include "sync/synchronize_unattended.h"
+#include "ui/prompts.h"
 #include "ui/qt_look.h"
 #include "vault/compression_filters.h"
 
@@ -16,21 +17,26 @@ void notYet(const char* what, const std::string& detail) {
 }
 }  // namespace
 
-void AppModes::synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
-                                     const std::string& email) {
-    arkelon::synchronizeUnattended(keys, vaultPath, email, services_.folders, loadFilters(services_.folders));
+bool AppModes::synchronizeUnattended(const std::string& vaultPath, const std::string& email) {
+    const UnattendedResult result =
+        synchronizeVaultFile(vaultPath, email, services_.folders, loadFilters(services_.folders));
+    for (const std::string& problem : result.problems) showError(services_.prompts, problem);
+    return result.synchronized;
 }
 
-void AppModes::launchItemShortcut(const std::string& parameterFile) { notYet("the item shortcut", parameterFile); }
+bool AppModes::launchItemShortcut(const std::string& parameterFile) {
+    notYet("the item shortcut", parameterFile);
+    return false;
+}
 
 void AppModes::showHelpTopic(int topic) {
     if (qApp) showHelp(services_.folders, topic);
 }
 
-void AppModes::runMainWindow(const std::string& vaultPath) {
+bool AppModes::runMainWindow(const std::string& vaultPath) {
     if (!qApp) {
-        std::fprintf(stderr, "Arkelon: the window needs a display (set DISPLAY).\n");
-        return;
+        std::fprintf(stderr, "Arkelon: %s\n", displayProblem_.c_str());
+        return false;
     }
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, kGrey);
@@ -38,6 +44,7 @@ void AppModes::runMainWindow(const std::string& vaultPath) {
     QApplication::setPalette(palette);
     MainWindow window(services_, vaultPath);
     window.exec();
+    return true;
 }
 
 }  // namespace arkelon

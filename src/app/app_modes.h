@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/main_window.h"
 #include "app/startup.h"
 
@@ -7,16 +9,18 @@ namespace arkelon {
 // The program's modes. Those still to come say so on standard error.
 class AppModes final : public StartupModes {
 public:
-    explicit AppModes(MainWindowServices services) : services_(services) {}
+    // `displayProblem` says why the window cannot open when no application object was made.
+    AppModes(MainWindowServices services, std::string displayProblem)
+        : services_(services), displayProblem_(std::move(displayProblem)) {}
 
-    void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
-                               const std::string& email) override;
-    void launchItemShortcut(const std::string& parameterFile) override;
+    bool synchronizeUnattended(const std::string& vaultPath, const std::string& email) override;
+    bool launchItemShortcut(const std::string& parameterFile) override;
     void showHelpTopic(int topic) override;
-    void runMainWindow(const std::string& vaultPath) override;
+    bool runMainWindow(const std::string& vaultPath) override;
 
 private:
     MainWindowServices services_;
+    std::string displayProblem_;
 };
 
 }  // namespace arkelon

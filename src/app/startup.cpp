@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <optional>
+
 #include "app/command_line.h"
 #include "app/os_table.h"
 #include "app/program_folders.h"
@@ -8,7 +10,6 @@
 #include "platform/instance_lock.h"
 #include "platform/system_info.h"
 #include "ui/prompts.h"
-#include "vault/vault_queries.h"
 
 namespace arkelon {
 
@@ -22,7 +23,9 @@ bool singleInstance(StartupServices& services) {
             return false;
         case LockResult::Failed: break;
     }
-    showError(services.prompts, "An error occurred during startup.     \nError: Unable to create mutex.     ");
+    const std::string problem = services.lock.problem();
+    showError(services.prompts, "An error occurred during startup.     \nError: Unable to create mutex.     " +
+                                    (problem.empty() ? "" : "\n" + problem));
     return false;
 }
 
@@ -41,43 +44,56 @@ bool systemAccepted(StartupServices& services) {
     return false;
 }
 
-// Runs the headless modes; false when the main window is to open with `vaultPath`.
-bool runHeadless(std::string_view argument, const ProgramFolders& folders, StartupServices& services,
-                 std::vector<std::string>& filters, std::string& vaultPath) {
-    if (argument.size() <= 8) return false;
+int exitStatus(bool done) { return done ? kExitDone : kExitNotDone; }
+
+// Runs the headless modes and gives their exit status; nothing when the main window is to
+// open with `vaultPath`.
+std::optional<int> runHeadless(std::string_view argument, const ProgramFolders& folders, StartupServices& services,
+                               std::vector<std::string>& filters, std::string& vaultPath) {
+    if (argument.size() <= 8) return std::nullopt;
     filters = loadFilters(folders);
     const CommandLine line = parseCommandLine(argument);
     switch (line.mode) {
         case StartMode::ScheduledSynchronize: {
             const TaskFile task = readTaskFile(line.path);
-            if (task.vault.empty()) return false;
-            const std::vector<ItemKey> keys = listItemKeys(task.vault);
-            if (!keys.empty()) services.modes.synchronizeUnattended(keys, task.vault, task.email);
+            if (task.vault.empty()) return std::nullopt;
+            const bool done = services.modes.synchronizeUnattended(task.vault, task.email);
             emptyFolder(folders.temp());
             filters.clear();
-            return true;
+            return exitStatus(done);
         }
-        case StartMode::ItemShortcut:
-            services.modes.launchItemShortcut(line.path);
+        case StartMode::ItemShortcut: {
+            const bool done = services.modes.launchItemShortcut(line.path);
             filters.clear();
-            return true;
-        case StartMode::MainWindow: vaultPath = line.path; return false;
+            return exitStatus(done);
+        }
+        case StartMode::MainWindow: vaultPath = line.path; return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
-void runStartup(std::string_view argument, const ProgramFolders& folders, StartupServices& services,
-                std::vector<std::string>& filters) {
-    if (!singleInstance(services)) return;
-    if (!displayAccepted(folders, services)) return;
-    if (!systemAccepted(services)) return;
+bool runsWithoutWindow(std::string_view argument) {
+    const CommandLine line = parseCommandLine(argument);
+    switch (line.mode) {
+        case StartMode::ScheduledSynchronize: return !readTaskFile(line.path).vault.empty();
+        case StartMode::ItemShortcut: return true;
+        case StartMode::MainWindow: break;
+    }
+    return false;
+}
+
+int runStartup(std::string_view argument, const ProgramFolders& folders, StartupServices& services,
+               std::vector<std::string>& filters) {
+    if (!singleInstance(services)) return kExitNotDone;
+    if (!displayAccepted(folders, services)) return kExitNotDone;
+    if (!systemAccepted(services)) return kExitNotDone;
     std::string vaultPath;
-    if (runHeadless(argument, folders, services, filters, vaultPath)) return;
+    if (const auto status = runHeadless(argument, folders, services, filters, vaultPath)) return *status;
     // Linux needs no scanner-control registration or graphics start-up here: SANE and Qt
     // start themselves.
-    services.modes.runMainWindow(vaultPath);
+    return exitStatus(services.modes.runMainWindow(vaultPath));
 }
 
 }  // namespace arkelon

@@ -1,23 +1,29 @@
 #include "sync/sync_log.h"
 
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "app/program_folders.h"
+#include "ui/prompts.h"
 #include "vault/vault_date.h"
 
 namespace arkelon {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// Past this many logs of one second the folder is taken to be unusable rather than full.
+constexpr int kMaxLogsPerSecond = 1000;
 
-void writeText(const std::string& path, const std::vector<std::string_view>& pieces) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
-    if (!file) return;
-    for (std::string_view piece : pieces) std::fwrite(piece.data(), 1, piece.size(), file.get());
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
 }
 
 }  // namespace
@@ -48,15 +54,29 @@ std::string syncLogFilePath(const ProgramFolders& folders, std::time_t when) {
     return folders.file("Sync " + vaultDateText(when) + ".log");
 }
 
-void writeSyncLogFile(const std::string& path, const SyncLog& lines) {
-    std::vector<std::string_view> pieces;
-    for (const std::string& line : lines) {
-        pieces.push_back(line);
-        pieces.push_back("\n");
-    }
-    writeText(path, pieces);
+std::string syncLogText(const SyncLog& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
 }
 
-void writeSyncLogText(const std::string& path, std::string_view text) { writeText(path, {text}); }
+SyncLogFile writeSyncLog(const ProgramFolders& folders, std::time_t when, std::string_view text) {
+    const std::string base = syncLogFilePath(folders, when);
+    const std::string stem = base.substr(0, base.size() - 4);
+    for (int number = 1; number <= kMaxLogsPerSecond; ++number) {
+        const std::string path = number == 1 ? base : stem + " (" + std::to_string(number) + ").log";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {{}, systemErrorText(errno)};
+        const bool written = writeAll(fd, text);
+        const int error = errno;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(path.c_str());
+            return {{}, systemErrorText(written ? errno : error)};
+        }
+        return {path, {}};
+    }
+    return {{}, systemErrorText(EEXIST)};
+}
 
 }  // namespace arkelon

@@ -27,10 +27,17 @@ std::string notInVaultLine(std::string_view name);
 // "Sync " + the vault date text of `when` + ".log" in the program folder.
 std::string syncLogFilePath(const ProgramFolders& folders, std::time_t when);
 
-// Creates or truncates the file and writes each line followed by a newline; an unwritable
-// folder loses the log silently.
-void writeSyncLogFile(const std::string& path, const SyncLog& lines);
-// The one text of a vault that could not be upgraded, without a line end.
-void writeSyncLogText(const std::string& path, std::string_view text);
+// Each line followed by a newline.
+std::string syncLogText(const SyncLog& lines);
+
+struct SyncLogFile {
+    std::string path;   // the file written; empty when none could be made
+    std::string error;  // the system's reason when none could be made
+};
+
+// Writes `text` into a new file at syncLogFilePath, or, when that name is taken, at
+// "Sync <date> (2).log", "(3)" and so on: a log is never replaced, and runs started in the
+// same second each keep their own.
+SyncLogFile writeSyncLog(const ProgramFolders& folders, std::time_t when, std::string_view text);
 
 }  // namespace arkelon

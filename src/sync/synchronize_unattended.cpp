@@ -1,5 +1,6 @@
 #include "sync/synchronize_unattended.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,32 +12,101 @@
 #include "ui/progress.h"
 #include "vault/connection.h"
 #include "vault/open_vault.h"
+#include "vault/vault_queries.h"
 
 namespace arkelon {
 
-void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath, const std::string&,
-                           const ProgramFolders& folders, const std::vector<std::string>& filters) {
+namespace {
+
+// Keeps what opening the vault would have shown, so that the log can say it.
+class CollectingPrompts final : public UnattendedPrompts {
+public:
+    void message(Icon, std::string_view text, std::string_view) override { add(text); }
+    Answer ask(Buttons, Icon, std::string_view text, std::string_view) override {
+        add(text);
+        return Answer::No;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    // Boxes end their lines with blanks; a log line wants single spaces.
+    void add(std::string_view box) {
+        for (size_t start = 0; start <= box.size();) {
+            size_t end = box.find('\n', start);
+            if (end == std::string_view::npos) end = box.size();
+            std::string_view line = box.substr(start, end - start);
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            if (!line.empty()) text_ += (text_.empty() ? "" : " ") + std::string(line);
+            start = end + 1;
+        }
+    }
+    std::string text_;
+};
+
+// Opens and validates the vault; empty when it is usable, otherwise why not.
+std::string openForSync(Connection& connection, const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return systemErrorText(errno);
+    if (S_ISDIR(info.st_mode)) return systemErrorText(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "Error: Not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return systemErrorText(errno);
+    if (!connection.open(path)) return systemErrorText(EIO);
+    CollectingPrompts prompts;
+    if (validateVault(connection, path, false, prompts)) return {};
+    connection.close();
+    return prompts.text().empty() ? systemErrorText(EIO) : prompts.text();
+}
+
+UnattendedResult finish(bool synchronized, std::string problem, const ProgramFolders& folders, std::time_t started,
+                        std::string_view logText) {
+    UnattendedResult result{synchronized, {}};
+    if (!problem.empty()) result.problems.push_back(std::move(problem));
+    const SyncLogFile log = writeSyncLog(folders, started, logText);
+    if (log.path.empty())
+        result.problems.push_back("Unable to write " + syncLogFilePath(folders, started) + ". " + log.error);
+    return result;
+}
+
+UnattendedResult notOpened(const std::string& vaultPath, const std::string& why, const ProgramFolders& folders,
+                           std::time_t started) {
+    const std::string failure = syncFailedLine(why, vaultPath);
+    return finish(false, failure, folders, started, syncLogText({syncHeaderLine(vaultPath), failure}));
+}
+
+}  // namespace
+
+UnattendedResult synchronizeVaultFile(const std::string& vaultPath, const std::string& email,
+                                      const ProgramFolders& folders, const std::vector<std::string>& filters) {
+    std::vector<ItemKey> keys;
+    {
+        Connection connection;
+        const std::string why = openForSync(connection, vaultPath);
+        if (!why.empty()) return notOpened(vaultPath, why, folders, std::time(nullptr));
+        keys = listItemKeys(connection.get());
+    }
+    return synchronizeUnattended(keys, vaultPath, email, folders, filters);
+}
+
+UnattendedResult synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
+                                       const std::string&, const ProgramFolders& folders,
+                                       const std::vector<std::string>& filters) {
     const std::vector<std::string> names = syncSet(keys);
-    if (names.empty()) return;
-    const std::string logPath = syncLogFilePath(folders, std::time(nullptr));
+    if (names.empty()) return {};
+    const std::time_t started = std::time(nullptr);
 
     Connection connection;
-    if (!connection.open(vaultPath)) {
-        // The file went away after it was listed: say so rather than blame its schema.
-        const int error = ::access(vaultPath.c_str(), R_OK | W_OK) != 0 ? errno : EIO;
-        writeSyncLogFile(logPath, {syncHeaderLine(vaultPath), syncFailedLine(systemErrorText(error), vaultPath)});
-        return;
-    }
+    const std::string why = openForSync(connection, vaultPath);
+    if (!why.empty()) return notOpened(vaultPath, why, folders, started);
     applyConnectionSettings(connection);
-    ConsolePrompts prompts;
+    CollectingPrompts prompts;
     NullProgress progress;
     if (!upgradeSchema(connection, vaultPath, prompts, progress)) {
-        writeSyncLogText(logPath, vaultPath + " must be converted to a new vault schema first.     ");
-        return;
+        const std::string text = vaultPath + " must be converted to a new vault schema first.     ";
+        return finish(false, text, folders, started, text);
     }
     SyncLog log{syncHeaderLine(vaultPath)};
     compareItems(connection.get(), vaultPath, names, filters, SyncReport{}, log);
-    writeSyncLogFile(logPath, log);
+    return finish(true, {}, folders, started, syncLogText(log));
 }
 
 }  // namespace arkelon

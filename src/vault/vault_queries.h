@@ -23,8 +23,9 @@ int countRevisions(sqlite3* db, std::string_view name);
 // The four lines of the vault details window; empty for a vault with nothing in it.
 std::optional<std::array<std::string, 4>> vaultStatistics(sqlite3* db);
 
-// Every item of a vault file, in name, date and revision order, read on a connection of its
-// own. Empty when the file is no vault.
+// Every item of a vault, in name, date and revision order.
+std::vector<ItemKey> listItemKeys(sqlite3* db);
+// The same, read on a connection of its own. Empty when the file is no vault.
 std::vector<ItemKey> listItemKeys(const std::string& vaultPath);
 
 }  // namespace arkelon

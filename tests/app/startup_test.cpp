@@ -10,7 +10,6 @@
 #include "platform/system_info.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
-#include "support/vault_fixture.h"
 
 namespace arkelon {
 namespace {
@@ -18,10 +17,12 @@ namespace {
 struct FakeLock final : InstanceLock {
     LockResult result = LockResult::Acquired;
     std::string name;
+    std::string why;
     LockResult acquire(std::string_view n) override {
         name = n;
         return result;
     }
+    std::string problem() const override { return why; }
 };
 
 struct FakeScreen final : ScreenInfo {
@@ -40,23 +41,29 @@ struct FakeSystem final : SystemInfo {
 
 struct RecordingModes final : StartupModes {
     std::vector<std::string> calls;
-    std::vector<ItemKey> keys;
     std::string email;
-    void synchronizeUnattended(const std::vector<ItemKey>& k, const std::string& vault, const std::string& e) override {
+    bool done = true;  // what every mode answers
+    bool synchronizeUnattended(const std::string& vault, const std::string& e) override {
         calls.push_back("sync " + vault);
-        keys = k;
         email = e;
+        return done;
     }
-    void launchItemShortcut(const std::string& file) override { calls.push_back("shortcut " + file); }
+    bool launchItemShortcut(const std::string& file) override {
+        calls.push_back("shortcut " + file);
+        return done;
+    }
     void showHelpTopic(int topic) override { calls.push_back("help " + std::to_string(topic)); }
-    void runMainWindow(const std::string& vault) override { calls.push_back("window " + vault); }
+    bool runMainWindow(const std::string& vault) override {
+        calls.push_back("window " + vault);
+        return done;
+    }
 };
 
 class StartupTest : public ::testing::Test {
 protected:
-    void start(const std::string& argument) {
+    int start(const std::string& argument) {
         StartupServices services{lock, display, system, prompts, modes};
-        runStartup(argument, folders, services, filters);
+        return runStartup(argument, folders, services, filters);
     }
     std::vector<std::string> calls() const { return modes.calls; }
 
@@ -87,8 +94,12 @@ TEST_F(StartupTest, SecondStartIsRefusedBeforeAnyMode) {
 TEST_F(StartupTest, LockThatCannotBeMadeEndsWithTheStartupError) {
     lock.result = LockResult::Failed;
     start("");
+    lock.why = "/tmp/arkelon-1000 belongs to another user.";
+    start("");
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{
-                                   "An error occurred during startup.     \nError: Unable to create mutex.     "}));
+                                   "An error occurred during startup.     \nError: Unable to create mutex.     ",
+                                   "An error occurred during startup.     \nError: Unable to create mutex.     \n"
+                                   "/tmp/arkelon-1000 belongs to another user."}));
     EXPECT_TRUE(calls().empty());
 }
 
@@ -126,10 +137,8 @@ TEST_F(StartupTest, VaultArgumentOpensTheMainWindowOnIt) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"window /home/u/vv.ddb", "window "}));
 }
 
-TEST_F(StartupTest, ScheduledRunSynchronizesEveryItemThenEmptiesTemp) {
+TEST_F(StartupTest, ScheduledRunSynchronizesTheTaskVaultThenEmptiesTemp) {
     const std::string vault = dir.file("v.ddb");
-    test::writeEmptyVault(vault);
-    test::insertItems(vault, {{"/d/b.txt", 0}, {"/d/a.txt", 1}, {"/d/a.txt", 0}});
     dir.write("task.ini", "Email:me@example.org\nVault:" + vault + "\n");
     dir.write("filter.ini", "Filter:doc\n");
     std::filesystem::create_directory(folders.temp());
@@ -138,22 +147,56 @@ TEST_F(StartupTest, ScheduledRunSynchronizesEveryItemThenEmptiesTemp) {
     start(dir.file("task.ini"));
 
     EXPECT_EQ(calls(), (std::vector<std::string>{"sync " + vault}));
-    EXPECT_EQ(modes.keys, (std::vector<ItemKey>{{"/d/a.txt", 0}, {"/d/a.txt", 1}, {"/d/b.txt", 0}}));
     EXPECT_EQ(modes.email, "me@example.org");
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp/left.zip")));
     EXPECT_TRUE(filters.empty());
     EXPECT_TRUE(prompts.shown().empty());
 }
 
-TEST_F(StartupTest, ScheduledRunOfAnEmptyVaultOnlyEmptiesTemp) {
-    const std::string vault = dir.file("v.ddb");
-    test::writeEmptyVault(vault);
-    dir.write("task.ini", "Vault:" + vault + "\n");
-    std::filesystem::create_directory(folders.temp());
-    dir.write("Temp/left.zip", "x");
-    start(dir.file("task.ini"));
-    EXPECT_TRUE(calls().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Temp/left.zip")));
+// Scripts and cron tell from the status whether the run did what it was asked.
+TEST_F(StartupTest, ExitStatusSaysWhetherTheRunDidItsWork) {
+    dir.write("task.ini", "Vault:" + dir.file("v.ddb") + "\n");
+    struct Case {
+        std::string argument;
+        LockResult lock;
+        std::optional<int> dpi;
+        bool modeDone;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"", LockResult::Acquired, 96, true, kExitDone},
+        {dir.file("vv.ddb"), LockResult::Acquired, std::nullopt, true, kExitDone},
+        {dir.file("task.ini"), LockResult::Acquired, 96, true, kExitDone},
+        {dir.file("item.dat"), LockResult::Acquired, 96, true, kExitDone},
+        {"", LockResult::Acquired, std::nullopt, false, kExitNotDone},  // no display for the window
+        {dir.file("task.ini"), LockResult::Acquired, 96, false, kExitNotDone},  // the vault did not open
+        {dir.file("item.dat"), LockResult::Acquired, 96, false, kExitNotDone},
+        {dir.file("task.ini"), LockResult::AlreadyHeld, 96, true, kExitNotDone},
+        {"", LockResult::Failed, 96, true, kExitNotDone},
+        {"", LockResult::Acquired, 120, true, kExitNotDone},
+    };
+    for (const Case& c : cases) {
+        lock.result = c.lock;
+        display.dpi = c.dpi;
+        modes.done = c.modeDone;
+        EXPECT_EQ(start(c.argument), c.status) << c.argument << " lock " << static_cast<int>(c.lock);
+    }
+    lock.result = LockResult::Acquired;
+    display.dpi = 96;
+    system.record = std::nullopt;
+    EXPECT_EQ(start(""), kExitNotDone);
+}
+
+TEST_F(StartupTest, OnlyATaskNamingAVaultAndAShortcutRunWithoutWindow) {
+    dir.write("task.ini", "Vault:" + dir.file("v.ddb") + "\n");
+    std::filesystem::create_directory(dir.file("secure"));
+    dir.write("secure/task.ini", "Vault:" + dir.file("v.ddbs") + "\n");
+    EXPECT_TRUE(runsWithoutWindow(dir.file("task.ini")));
+    EXPECT_TRUE(runsWithoutWindow("\"" + dir.file("task.ini") + "\""));
+    EXPECT_TRUE(runsWithoutWindow(dir.file("item.dat")));
+    for (const std::string& argument : {std::string(), dir.file("secure/task.ini"), dir.file("none/task.ini"),
+                                        dir.file("Task.ini"), dir.file("v.ddb"), std::string("C:\\v.ddb")})
+        EXPECT_FALSE(runsWithoutWindow(argument)) << argument;
 }
 
 TEST_F(StartupTest, TaskWithoutUsableVaultOpensTheWindowWithNoVault) {

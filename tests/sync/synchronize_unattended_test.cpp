@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "app/program_folders.h"
 #include "app/startup.h"
+#include "sync/sync_log.h"
 #include "platform/instance_lock.h"
 #include "platform/screen_info.h"
 #include "platform/system_info.h"
@@ -39,16 +45,25 @@ struct LinuxSystem final : SystemInfo {
 // The scheduled run is the real one; the window modes only record that they were asked for.
 struct HeadlessModes final : StartupModes {
     HeadlessModes(const ProgramFolders& f, const std::vector<std::string>& filterList) : folders(f), filters(filterList) {}
-    void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vault, const std::string& email) override {
-        arkelon::synchronizeUnattended(keys, vault, email, folders, filters);
+    bool synchronizeUnattended(const std::string& vault, const std::string& email) override {
+        const UnattendedResult result = synchronizeVaultFile(vault, email, folders, filters);
+        problems = result.problems;
+        return result.synchronized;
     }
-    void launchItemShortcut(const std::string& file) override { others.push_back("shortcut " + file); }
+    bool launchItemShortcut(const std::string& file) override {
+        others.push_back("shortcut " + file);
+        return true;
+    }
     void showHelpTopic(int topic) override { others.push_back("help " + std::to_string(topic)); }
-    void runMainWindow(const std::string& vault) override { others.push_back("window " + vault); }
+    bool runMainWindow(const std::string& vault) override {
+        others.push_back("window " + vault);
+        return true;
+    }
 
     const ProgramFolders& folders;
     const std::vector<std::string>& filters;
     std::vector<std::string> others;
+    std::vector<std::string> problems;
 };
 
 class ScheduledSynchronizeTest : public ::testing::Test {
@@ -59,18 +74,22 @@ protected:
         writeOldSchemaVault(vaultPath);
     }
 
-    void runTask() {
+    int runTask() {
         dir.write("prog/task.ini", "Email:someone@example.org\nVault:" + vaultPath + "\n");
         StartupServices services{lock, screen, system, prompts, modes};
-        runStartup("\"" + dir.file("prog/task.ini") + "\"", folders, services, filters);
+        return runStartup("\"" + dir.file("prog/task.ini") + "\"", folders, services, filters);
     }
 
+    // Sorted by name, so that "Sync <date> (2).log" follows its first.
     std::vector<std::filesystem::path> syncLogs() const {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(folders.program()))
             if (std::regex_match(entry.path().filename().string(),
-                                 std::regex(R"(Sync \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.log)")))
+                                 std::regex(R"(Sync \d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \(\d+\))?\.log)")))
                 found.push_back(entry.path());
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return a.string().size() != b.string().size() ? a.string().size() < b.string().size() : a < b;
+        });
         return found;
     }
 
@@ -99,7 +118,7 @@ TEST_F(ScheduledSynchronizeTest, OldSchemaVaultIsUpgradedThenSynchronizedIntoASy
     ensureFolder(folders.temp());
     dir.write("prog/Temp/left.tmp", "left over");
 
-    runTask();
+    EXPECT_EQ(runTask(), kExitDone);
 
     EXPECT_TRUE(modes.others.empty());
     EXPECT_TRUE(prompts.shown().empty());
@@ -119,7 +138,7 @@ TEST_F(ScheduledSynchronizeTest, VaultThatCannotBeUpgradedLeavesOneLineWithoutEn
     insertItems(vaultPath, {{doc, 1}}, false);
     ::chmod(vaultPath.c_str(), 0444);
 
-    runTask();
+    EXPECT_EQ(runTask(), kExitNotDone);
 
     const auto logs = syncLogs();
     ASSERT_EQ(logs.size(), 1u);
@@ -138,6 +157,92 @@ TEST_F(ScheduledSynchronizeTest, UserFiltersApplyToTheUnattendedPacking) {
 
     EXPECT_EQ(queryText(vaultPath, "select type from vault where revision=2"), "txt");
     ASSERT_EQ(syncLogs().size(), 1u);
+}
+
+TEST_F(ScheduledSynchronizeTest, VaultWithoutItemsGetsNoLog) {
+    writeEmptyVault(vaultPath);
+    ensureFolder(folders.temp());
+    dir.write("prog/Temp/left.tmp", "left over");
+    EXPECT_EQ(runTask(), kExitDone);
+    EXPECT_TRUE(syncLogs().empty());
+    EXPECT_FALSE(std::filesystem::exists(folders.temp() + "left.tmp"));
+}
+
+// A run that could not compare anything still leaves its record, and says so in its status.
+TEST_F(ScheduledSynchronizeTest, VaultThatCannotBeOpenedLeavesAFailureLog) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    sqlite3* holder = nullptr;
+    const std::vector<Case> cases{
+        {"missing", [&] { std::filesystem::remove(vaultPath); }},
+        {"corrupt", [&] { dir.write("old.ddb", std::string(4096, 'x')); }},
+        {"folder", [&] {
+             std::filesystem::remove(vaultPath);
+             std::filesystem::create_directory(vaultPath);
+         }},
+        {"locked", [&] {
+             // Another program in the middle of writing: nobody may read until it is done.
+             ASSERT_EQ(sqlite3_open(vaultPath.c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(vaultPath);
+        writeEmptyVault(vaultPath);
+        insertItems(vaultPath, {{dir.file("src/doc.txt"), 1}});
+        for (const auto& log : syncLogs()) std::filesystem::remove(log);
+        c.make();
+
+        EXPECT_EQ(runTask(), kExitNotDone);
+
+        const auto logs = syncLogs();
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string text = contentOf(logs[0]);
+        const std::string header = "Synchronize Vault: " + vaultPath + "\n";
+        ASSERT_TRUE(text.starts_with(header)) << text;
+        const std::string failure = text.substr(header.size());
+        EXPECT_TRUE(failure.starts_with("Synchronize failed. ")) << failure;
+        EXPECT_TRUE(failure.ends_with(" " + vaultPath + "\n")) << failure;
+        EXPECT_EQ(std::count(failure.begin(), failure.end(), '\n'), 1);
+        ASSERT_EQ(modes.problems.size(), 1u);
+        EXPECT_EQ(modes.problems[0] + "\n", failure);
+        if (holder) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            holder = nullptr;
+        }
+    }
+}
+
+TEST_F(ScheduledSynchronizeTest, LogsOfOneSecondNeverReplaceEachOther) {
+    const std::time_t when = std::time(nullptr);
+    const std::string first = syncLogFilePath(folders, when);
+    dir.write("prog/" + std::filesystem::path(first).filename().string(), "an earlier run\n");
+
+    std::vector<std::thread> runs;
+    for (int i = 0; i < 8; ++i)
+        runs.emplace_back([&, i] { EXPECT_FALSE(writeSyncLog(folders, when, "run " + std::to_string(i) + "\n").path.empty()); });
+    for (auto& run : runs) run.join();
+
+    const auto logs = syncLogs();
+    ASSERT_EQ(logs.size(), 9u);
+    EXPECT_EQ(logs[0].string(), first);
+    EXPECT_EQ(contentOf(logs[0]), "an earlier run\n");
+    EXPECT_EQ(logs[1].string(), first.substr(0, first.size() - 4) + " (2).log");
+    std::vector<std::string> texts;
+    for (size_t i = 1; i < logs.size(); ++i) texts.push_back(contentOf(logs[i]));
+    std::sort(texts.begin(), texts.end());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(texts[static_cast<size_t>(i)], "run " + std::to_string(i) + "\n");
+}
+
+TEST_F(ScheduledSynchronizeTest, UnwritableLogFolderIsTold) {
+    const std::string folder = dir.file("prog/missing/Arkelon");
+    const SyncLogFile log = writeSyncLog(ProgramFolders(folder), std::time(nullptr), "text\n");
+    EXPECT_TRUE(log.path.empty());
+    EXPECT_EQ(log.error, "Error: No such file or directory");
 }
 
 // Enough items for several reading connections: the lines still come in the vault's order.

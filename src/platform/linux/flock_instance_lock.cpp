@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 
 #include "common/path_rules.h"
+#include "platform/linux/instance_lock_folder.h"
 
 namespace arkelon {
 
@@ -18,18 +19,21 @@ FlockInstanceLock::~FlockInstanceLock() {
 }
 
 LockResult FlockInstanceLock::acquire(std::string_view name) {
-    std::string path;
-    if (!folder_.empty()) {
-        path = withTrailingSeparator(folder_) + std::string(name) + ".lock";
-    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        path = withTrailingSeparator(runtime) + std::string(name) + ".lock";
-    } else {
-        path = "/tmp/" + std::string(name) + "-" + std::to_string(getuid()) + ".lock";
+    problem_.clear();
+    const LockFolder folder = folder_.empty() ? instanceLockFolder() : LockFolder{withTrailingSeparator(folder_), {}};
+    if (folder.path.empty()) {
+        problem_ = folder.problem;
+        return LockResult::Failed;
     }
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return LockResult::Failed;
+    const std::string path = folder.path + "arkelon-" + std::string(name) + ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        problem_ = path + " cannot be opened: " + std::strerror(errno) + ".";
+        return LockResult::Failed;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
+        if (!held) problem_ = path + " cannot be locked: " + std::strerror(errno) + ".";
         close(fd);
         return held ? LockResult::AlreadyHeld : LockResult::Failed;
     }

@@ -5,20 +5,22 @@
 
 namespace arkelon {
 
-// flock on a file in the user's runtime folder: the kernel drops it when the process dies,
+// flock on a file in the user's lock folder: the kernel drops it when the process dies,
 // so a crash never leaves a stale lock.
 class FlockInstanceLock final : public InstanceLock {
 public:
-    // Empty folder: $XDG_RUNTIME_DIR, else the temporary folder with the user id in the name.
+    // Empty folder: the per-user folder of instanceLockFolder().
     explicit FlockInstanceLock(std::string folder = {});
     ~FlockInstanceLock() override;
     FlockInstanceLock(const FlockInstanceLock&) = delete;
     FlockInstanceLock& operator=(const FlockInstanceLock&) = delete;
 
     LockResult acquire(std::string_view name) override;
+    std::string problem() const override { return problem_; }
 
 private:
     std::string folder_;
+    std::string problem_;
     int fd_ = -1;
 };
 
