@@ -19,14 +19,9 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
-}  // namespace
-
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& folder) {
-    // Outside `folder`, so that a run over the folder does not meet them.
-    std::string outPath = "/tmp/arkelon-cli-out-XXXXXX";
-    std::string errPath = "/tmp/arkelon-cli-err-XXXXXX";
-    ::close(::mkstemp(outPath.data()));
-    ::close(::mkstemp(errPath.data()));
+// In a session of its own, in `folder`, input from /dev/null.
+pid_t spawn(const std::vector<std::string>& arguments, const std::string& folder, const std::string& outPath,
+            const std::string& errPath) {
     std::vector<std::string> all{ARKELON_CLI_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -46,6 +41,22 @@ CliRun runCli(const std::vector<std::string>& arguments, const std::string& fold
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+}  // namespace
+
+pid_t startCli(const std::vector<std::string>& arguments, const std::string& folder) {
+    return spawn(arguments, folder, "/dev/null", "/dev/null");
+}
+
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& folder) {
+    // Outside `folder`, so that a run over the folder does not meet them.
+    std::string outPath = "/tmp/arkelon-cli-out-XXXXXX";
+    std::string errPath = "/tmp/arkelon-cli-err-XXXXXX";
+    ::close(::mkstemp(outPath.data()));
+    ::close(::mkstemp(errPath.data()));
+    const pid_t child = spawn(arguments, folder, outPath, errPath);
     CliRun run;
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
