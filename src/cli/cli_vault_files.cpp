@@ -87,7 +87,7 @@ int runDecrypt(CliContext& context) {
         tell(path + " is not a secure vault (.ddbs).");
         return kExitUsage;
     }
-    const std::optional<ConversionNames> names = conversionNames(path, false, context.prompts());
+    const std::optional<ConversionNames> names = conversionNames(path, Conversion::ToPlain, context.prompts());
     if (!names) return kExitItemsFailed;
     for (const std::string& taken : {names->target, names->newLink}) {
         if (taken.empty() || !exists(taken)) continue;

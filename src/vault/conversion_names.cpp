@@ -25,22 +25,28 @@ std::string resolved(const std::string& path) {
     return real ? std::string(real.get()) : path;
 }
 
-std::string converted(const std::string& path, bool toSecure) {
-    return toSecure ? path + "s" : path.substr(0, path.size() - 1);
+std::string converted(const std::string& path, Conversion conversion) {
+    switch (conversion) {
+        case Conversion::ToSecure: return path + "s";
+        case Conversion::ToPlain: return path.substr(0, path.size() - 1);
+        case Conversion::InPlace: break;
+    }
+    return path;
 }
 
 }  // namespace
 
-std::optional<ConversionNames> conversionNames(const std::string& path, bool toSecure, Prompts& prompts) {
-    if (!isLink(path)) return ConversionNames{path, converted(path, toSecure), {}, {}};
+std::optional<ConversionNames> conversionNames(const std::string& path, Conversion conversion, Prompts& prompts) {
+    if (!isLink(path)) return ConversionNames{path, converted(path, conversion), {}, {}};
     const std::string source = resolved(path);
-    const std::string_view ending = toSecure ? ".ddb" : ".ddbs";
+    if (conversion == Conversion::InPlace) return ConversionNames{source, source, {}, {}};
+    const std::string_view ending = conversion == Conversion::ToSecure ? ".ddb" : ".ddbs";
     if (!endsWithNoCase(source, ending)) {
         showError(prompts, path + " is a link to " + source + ", which can not be converted: its name does not end in " +
                                std::string(ending) + ".     ");
         return std::nullopt;
     }
-    return ConversionNames{source, converted(source, toSecure), path, converted(path, toSecure)};
+    return ConversionNames{source, converted(source, conversion), path, converted(path, conversion)};
 }
 
 bool moveLink(const ConversionNames& names, Prompts& prompts) {

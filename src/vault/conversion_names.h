@@ -9,6 +9,9 @@ namespace arkelon {
 
 class Prompts;
 
+// In place: the file keeps its name and is rewritten where it lies, so a link to it stays.
+enum class Conversion { ToSecure, ToPlain, InPlace };
+
 struct ConversionNames {
     std::string source;   // the file converted, links resolved
     std::string target;   // the file it becomes
@@ -16,9 +19,9 @@ struct ConversionNames {
     std::string newLink;  // the link's name afterwards
 };
 
-// The names for turning the vault at `path` into a secure vault (`toSecure`) or back. A link
-// to a file whose name does not end in ".ddb" (".ddbs" back) is refused, telling why.
-std::optional<ConversionNames> conversionNames(const std::string& path, bool toSecure, Prompts& prompts);
+// The names for converting the vault at `path`. A link to a file whose name does not end in
+// ".ddb" (".ddbs" for the way back) is refused, telling why.
+std::optional<ConversionNames> conversionNames(const std::string& path, Conversion conversion, Prompts& prompts);
 
 // After a conversion: replaces the link by one under its new name that leads to the
 // converted file. Tells the converted file's name when the link can not follow, and is

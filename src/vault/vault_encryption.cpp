@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -141,18 +140,9 @@ std::optional<std::string> usableKeyBytes(std::string_view typed, Prompts& promp
     return std::nullopt;
 }
 
-// A .ddbs path is enciphered in place, where the file lies: a link to it stays a link.
-std::optional<ConversionNames> encryptionNames(const std::string& path, Prompts& prompts) {
-    if (!endsWithNoCase(path, "ddbs")) return conversionNames(path, true, prompts);
-    char* real = ::realpath(path.c_str(), nullptr);
-    ConversionNames names{real ? real : path, {}, {}, {}};
-    std::free(real);
-    names.target = names.source;
-    return names;
-}
-
 bool convert(const std::string& path, std::string_view typedKey, Prompts& prompts, Progress& progress) {
-    const std::optional<ConversionNames> names = encryptionNames(path, prompts);
+    const std::optional<ConversionNames> names =
+        conversionNames(path, endsWithNoCase(path, "ddbs") ? Conversion::InPlace : Conversion::ToSecure, prompts);
     if (!names) return false;
     const FileDescriptor source(::open(names->source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
@@ -252,9 +242,11 @@ bool decryptVaultFile(OpenVault& vault, std::string_view key, Prompts& prompts, 
         bytes = openingKeyBytes(file.get(), key, header, prompts);
         if (!bytes) return false;
     }
-    const bool usable = (header != Header::Plain || encryptLeftPlain(path, key, prompts, progress)) &&
-                        header != Header::Unknown;
-    if (header == Header::Unknown) showWrongKey(path, prompts);
+    bool usable = header != Header::Unknown;
+    if (!usable)
+        showWrongKey(path, prompts);
+    else if (header == Header::Plain)
+        usable = encryptLeftPlain(path, key, prompts, progress);
     if (usable) attachVaultKey(path, *bytes);
     wipeSecret(*bytes);
     if (!usable) return false;
