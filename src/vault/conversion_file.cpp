@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@ namespace arkelon {
 namespace {
 
 constexpr std::string_view kMark = ".conversion-";
-constexpr size_t kRandomLength = 6;  // what mkostemp fills in
+constexpr size_t kRandomLength = 6;
 // SQLite keeps a rollback journal beside a database it writes, the temporary one included.
 constexpr std::string_view kJournal = "-journal";
 
@@ -39,6 +40,16 @@ bool isOurs(std::string_view name, std::string_view target) {
     return true;
 }
 
+std::string randomName() {
+    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kRandomLength] = {};
+    // Without randomness every attempt meets the same name and creation fails with EEXIST.
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return std::string(kRandomLength, 'A');
+    std::string name;
+    for (const unsigned char byte : bytes) name.push_back(kLetters[byte % kLetters.size()]);
+    return name;
+}
+
 // Only a regular file of ours that no living run holds.
 void removeIfAbandoned(int folder, const char* name) {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -52,19 +63,24 @@ void removeIfAbandoned(int folder, const char* name) {
 
 }  // namespace
 
-ConversionFile::ConversionFile(const std::string& target) : target_(target), path_(target) {
-    path_ += kMark;
-    path_.append(kRandomLength, 'X');
-    // mkostemp creates the file for its owner alone.
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = errno;
-        path_.clear();
+// The name is registered for removal before the file exists, so no signal finds it unlisted.
+ConversionFile::ConversionFile(const std::string& target) : target_(target) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts && fd_ < 0; ++attempt) {
+        path_ = target + std::string(kMark) + randomName();
+        guard_ = std::make_unique<RemovedOnSignal>(path_);
+        journalGuard_ = std::make_unique<RemovedOnSignal>(journal());
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        error_ = fd_ < 0 ? errno : 0;
+        if (fd_ < 0 && error_ != EEXIST) break;
+    }
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_EX | LOCK_NB);
         return;
     }
-    guard_ = std::make_unique<RemovedOnSignal>(path_);
-    journalGuard_ = std::make_unique<RemovedOnSignal>(journal());
-    ::flock(fd_, LOCK_EX | LOCK_NB);
+    guard_.reset();
+    journalGuard_.reset();
+    path_.clear();
 }
 
 ConversionFile::~ConversionFile() {
