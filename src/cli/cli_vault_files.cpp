@@ -10,6 +10,8 @@
 #include "common/path_rules.h"
 #include "vault/blowfish.h"
 #include "vault/cipher_vfs.h"
+#include "vault/conversion_file.h"
+#include "vault/conversion_names.h"
 #include "vault/statement.h"
 #include "vault/text_entry.h"
 #include "vault/vault_encryption.h"
@@ -23,21 +25,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool flushFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool flushed = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && flushed;
-}
-
-void flushFolder(const std::string& path) {
-    const std::string folder(folderPart(path));
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A plain vault that opens and validates; tells why not.
 bool isPlainVault(CliContext& context, const std::string& path) {
     if (::access(path.c_str(), R_OK) != 0) {
@@ -48,13 +35,13 @@ bool isPlainVault(CliContext& context, const std::string& path) {
     return connection.open(path) && validateVault(connection, path, false, context.prompts());
 }
 
-// The plain twin of the open secure vault, complete and flushed under a temporary name.
+// The plain twin of the open secure vault, complete under a temporary name.
 bool writePlainCopy(CliContext& context, const std::string& partial) {
     Statement copy(context.db(), "VACUUM INTO ?");
     copy.bind(partial);
     if (!copy.execute()) return false;
     Connection check;
-    return check.open(partial) && validateVault(check, partial, false, context.prompts()) && flushFile(partial);
+    return check.open(partial) && validateVault(check, partial, false, context.prompts());
 }
 
 }  // namespace
@@ -100,36 +87,37 @@ int runDecrypt(CliContext& context) {
         tell(path + " is not a secure vault (.ddbs).");
         return kExitUsage;
     }
-    const std::string target = path.substr(0, path.size() - 1);
-    if (exists(target)) {
-        tell(target + " already exists.");
+    const std::optional<ConversionNames> names = conversionNames(path, Conversion::ToPlain, context.prompts());
+    if (!names) return kExitItemsFailed;
+    for (const std::string& taken : {names->target, names->newLink}) {
+        if (taken.empty() || !exists(taken)) continue;
+        tell(taken + " already exists.");
         return kExitItemsFailed;
     }
     if (!context.openVault()) return kExitItemsFailed;
+    removeConversionLeftovers(names->source);
 
-    std::string partial = target + ".XXXXXX";
-    const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
-    if (fd < 0) {
-        tell("Unable to write " + target + ": " + systemErrorText(errno));
+    ConversionFile partial(names->target);
+    if (!partial.ok()) {
+        context.closeVault();
+        tell("Unable to write " + names->target + ": " + systemErrorText(partial.error()));
         return kExitItemsFailed;
     }
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 0777);
-    ::close(fd);
-    const bool written = writePlainCopy(context, partial);
+    const mode_t mode = ::stat(names->source.c_str(), &info) == 0 ? info.st_mode & 0777 : 0600;
+    const bool written = writePlainCopy(context, partial.path());
     context.closeVault();
-    if (!written || ::rename(partial.c_str(), target.c_str()) != 0) {
-        ::unlink(partial.c_str());
+    if (!written || !partial.commit(mode)) {
         tell("Unable to decrypt " + path + ".");
         return kExitItemsFailed;
     }
-    flushFolder(target);
-    ::chmod(path.c_str(), info.st_mode | S_IWUSR);
-    if (::unlink(path.c_str()) != 0) {
-        tell("The plain vault " + target + " is complete; please delete " + path + " yourself.");
+    ::chmod(names->source.c_str(), info.st_mode | S_IWUSR);
+    if (::unlink(names->source.c_str()) != 0) {
+        tell("The plain vault " + names->target + " is complete; please delete " + names->source + " yourself.");
         return kExitItemsFailed;
     }
-    tell(path + " is now the plain vault " + target + ".");
+    const std::string plain = moveLink(*names, context.prompts()) && !names->link.empty() ? names->newLink : names->target;
+    tell(path + " is now the plain vault " + plain + ".");
     return kExitOk;
 }
 

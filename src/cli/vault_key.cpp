@@ -10,6 +10,7 @@
 #include "common/path_rules.h"
 #include "ui/prompts.h"
 #include "vault/blowfish.h"
+#include "vault/new_key.h"
 
 namespace arkelon::cli {
 
@@ -86,19 +87,16 @@ std::optional<std::string> fromTerminal(const std::string& vaultPath, bool confi
         return std::nullopt;
     }
     const std::string name(fileNamePart(vaultPath));
-    std::optional<std::string> key = askOnce(tty.get(), (confirm ? "New key for " : "Key for ") + name + ": ");
-    if (!key || key->empty()) {
+    // An empty line gives up.
+    const auto ask = [&](const std::string& question) -> std::optional<std::string> {
+        std::optional<std::string> key = askOnce(tty.get(), question);
+        if (key && !key->empty()) return key;
         tell("No key was typed.");
         return std::nullopt;
-    }
-    if (!confirm) return key;
-    std::optional<std::string> again = askOnce(tty.get(), "Type the key again: ");
-    const bool same = again && *again == *key;
-    if (again) wipeSecret(*again);
-    if (same) return key;
-    wipeSecret(*key);
-    tell("The two keys differ.");
-    return std::nullopt;
+    };
+    if (!confirm) return ask("Key for " + name + ": ");
+    return askNewKey([&](bool again) { return ask(again ? "Type the key again: " : "New key for " + name + ": "); },
+                     [] { tell(tidyMessage(kKeysDiffer)); });
 }
 
 }  // namespace

@@ -331,7 +331,10 @@ sqlite3_vfs* cipherVfs() {
 
 std::string fullPath(sqlite3_vfs* vfs, const std::string& path) {
     std::vector<char> out(static_cast<size_t>(vfs->mxPathname) + 1, '\0');
-    if (vfs->xFullPathname(vfs, path.c_str(), static_cast<int>(out.size()), out.data()) != SQLITE_OK) return path;
+    // A path through a symbolic link answers SQLITE_OK_SYMLINK with the link resolved, which
+    // is the name SQLite then opens the file under.
+    const int rc = vfs->xFullPathname(vfs, path.c_str(), static_cast<int>(out.size()), out.data());
+    if ((rc & 0xFF) != SQLITE_OK) return path;
     return out.data();
 }
 

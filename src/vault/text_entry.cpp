@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/path_rules.h"
+#include "vault/blowfish.h"
+#include "vault/key_text.h"
 
 namespace arkelon {
 
@@ -36,7 +38,9 @@ std::optional<std::string> textEntryRefusal(TextEntryMode mode, std::string_view
 
     if (text.empty()) return "Please enter " + word + " first.    ";
     if (search && length < 2) return word + " is too short. Min size is 2 characters.    ";
-    if (length >= 301) return word + " is too long. Max size is 300 characters.    ";
+    // A key is one byte per character and the cipher takes at most 56 bytes.
+    const size_t longest = password ? kMaxKeyBytes : 300;
+    if (length > longest) return word + " is too long. Max size is " + std::to_string(longest) + " characters.    ";
     if (password && length < 8) return word + " is too short. Min size is 8 characters.    ";
     if (text.find_first_not_of(' ') == std::string_view::npos) return "Please enter " + word + " first.    ";
     if (!search && asciiLower(text) == "none")
@@ -44,6 +48,7 @@ std::optional<std::string> textEntryRefusal(TextEntryMode mode, std::string_view
     const bool special = text.find_first_of(kSpecialCharacters) != std::string_view::npos;
     if (special || (password && text.find(' ') != std::string_view::npos))
         return std::string("Special characters ") + (password ? "and spaces " : "") + "are not allowed.    ";
+    if (password) return keyCharacterRefusal(word, text);
     return std::nullopt;
 }
 

@@ -13,7 +13,11 @@
 #include "ui/prompts.h"
 #include "vault/blowfish.h"
 #include "vault/cipher_vfs.h"
+#include "vault/conversion_file.h"
+#include "vault/conversion_names.h"
 #include "vault/file_cipher.h"
+#include "vault/key_text.h"
+#include "vault/new_key.h"
 
 namespace arkelon {
 
@@ -76,12 +80,6 @@ Header readHeader(int fd, std::string_view key) {
     return std::memcmp(bytes, kDatabaseHeader, sizeof bytes) == 0 ? Header::Enciphered : Header::Unknown;
 }
 
-void syncFolder(const std::string& path) {
-    const std::string folder(folderPart(path));
-    FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory) ::fsync(directory.get());
-}
-
 void showFailure(FileCipherResult result, std::string_view name, Prompts& prompts) {
     switch (result) {
     case FileCipherResult::Done: return;
@@ -96,13 +94,11 @@ void showFailure(FileCipherResult result, std::string_view name, Prompts& prompt
 // is either untouched or complete, whenever the process stops.
 bool writeEncrypted(const FileDescriptor& source, const struct stat& info, const std::string& target,
                     std::string_view key, Prompts& prompts, Progress& progress) {
-    std::string partial = target + ".XXXXXX";
-    FileDescriptor out(::mkostemp(partial.data(), O_CLOEXEC));
-    if (!out) {
+    ConversionFile out(target);
+    if (!out.ok()) {
         showError(prompts, "Unable to encrypt Vault.     ");
         return false;
     }
-    ::fchmod(out.get(), info.st_mode & 0777);
     const auto size = static_cast<uint64_t>(info.st_size);
     const bool showBar = size > kProgressThreshold;
     if (showBar) {
@@ -111,20 +107,16 @@ bool writeEncrypted(const FileDescriptor& source, const struct stat& info, const
         progress.showBar(true);
     }
     FileCipherResult result =
-        cipherFile(source.get(), out.get(), size, key, CipherDirection::Encrypt, [&](uint64_t piecesWritten) {
+        cipherFile(source.get(), out.fd(), size, key, CipherDirection::Encrypt, [&](uint64_t piecesWritten) {
             if (!showBar) return;
             progress.setPosition(static_cast<int>(piecesWritten));
             progress.repaint();
         });
-    if (result == FileCipherResult::Done && (::fsync(out.get()) != 0 || !out.close() ||
-                                             ::rename(partial.c_str(), target.c_str()) != 0))
-        result = FileCipherResult::WriteFailed;
+    if (result == FileCipherResult::Done && !out.commit(info.st_mode & 0777)) result = FileCipherResult::WriteFailed;
     if (result != FileCipherResult::Done) {
-        ::unlink(partial.c_str());
         showFailure(result, fileNamePart(target), prompts);
         return false;
     }
-    syncFolder(target);
     return true;
 }
 
@@ -135,25 +127,45 @@ void removePlainVault(const std::string& path, Prompts& prompts) {
         showError(prompts, "Please manually delete this file after you close Arkelon:     \n" + path);
 }
 
-bool convert(const std::string& path, std::string_view key, Prompts& prompts, Progress& progress) {
-    const FileDescriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// The cipher's key for a typed key; tells why there is none.
+std::optional<std::string> usableKeyBytes(std::string_view typed, Prompts& prompts) {
+    std::optional<std::string> bytes = keyBytes(typed);
+    if (!bytes) {
+        showError(prompts, keyCharacterRefusal("The key", typed).value_or(""));
+        return std::nullopt;
+    }
+    if (isUsableKey(*bytes)) return bytes;
+    wipeSecret(*bytes);
+    showUnusableKey(prompts);
+    return std::nullopt;
+}
+
+bool convert(const std::string& path, std::string_view typedKey, Prompts& prompts, Progress& progress) {
+    const std::optional<ConversionNames> names =
+        conversionNames(path, endsWithNoCase(path, "ddbs") ? Conversion::InPlace : Conversion::ToSecure, prompts);
+    if (!names) return false;
+    const FileDescriptor source(::open(names->source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!checkSource(source, fileNamePart(path), info, prompts)) return false;
     progress.setWaitCursor(true);
     progress.setStatus("Encrypting " + std::string(fileNamePart(path)));
     progress.repaint();
-    if (!isUsableKey(key)) {
-        showUnusableKey(prompts);
+    std::optional<std::string> key = usableKeyBytes(typedKey, prompts);
+    if (!key) return false;
+    const bool inPlace = names->target == names->source;
+    for (const std::string& taken : {names->target, names->newLink}) {
+        if (inPlace || taken.empty() || !exists(taken)) continue;
+        showError(prompts, "Secure vault " + taken + " already exists.      ");
+        wipeSecret(*key);
         return false;
     }
-    const bool inPlace = endsWithNoCase(path, "ddbs");
-    const std::string target = inPlace ? path : path + "s";
-    if (!inPlace && exists(target)) {
-        showError(prompts, "Secure vault " + target + " already exists.      ");
-        return false;
-    }
-    if (!writeEncrypted(source, info, target, key, prompts, progress)) return false;
-    if (!inPlace) removePlainVault(path, prompts);
+    removeConversionLeftovers(names->source);
+    const bool written = writeEncrypted(source, info, names->target, *key, prompts, progress);
+    wipeSecret(*key);
+    if (!written) return false;
+    if (inPlace) return true;
+    removePlainVault(names->source, prompts);
+    moveLink(*names, prompts);
     return true;
 }
 
@@ -179,11 +191,32 @@ void showWrongKey(const std::string& path, Prompts& prompts) {
     if (empty.open(":memory:")) validateVault(empty, path, true, prompts);
 }
 
-std::optional<EnteredText> askKey(Prompts& prompts) {
+std::optional<std::string> askKey(Prompts& prompts, std::string caption = "Enter Encryption Key") {
     TextEntryRequest request;
-    request.caption = "Enter Encryption Key";
+    request.caption = std::move(caption);
     request.mode = TextEntryMode::Password;
-    return prompts.enterText(request);
+    std::optional<EnteredText> entered = prompts.enterText(request);
+    if (!entered) return std::nullopt;
+    return std::move(entered->text);
+}
+
+std::optional<std::string> askConfirmedKey(Prompts& prompts) {
+    return askNewKey([&prompts](bool again) { return askKey(prompts, again ? "Confirm Encryption Key" : "Enter Encryption Key"); },
+                     [&prompts] { showError(prompts, kKeysDiffer); });
+}
+
+// The bytes a secure vault's header opens with. Earlier builds keyed vaults with the UTF-8
+// bytes of the typed text; those still open with the key typed then.
+std::optional<std::string> openingKeyBytes(int fd, std::string_view typed, Header& header, Prompts& prompts) {
+    std::optional<std::string> bytes = usableKeyBytes(typed, prompts);
+    if (!bytes) return std::nullopt;
+    header = readHeader(fd, *bytes);
+    if (header == Header::Unknown && *bytes != typed && isUsableKey(typed) &&
+        readHeader(fd, typed) == Header::Enciphered) {
+        header = Header::Enciphered;
+        *bytes = typed;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -201,22 +234,22 @@ bool decryptVaultFile(OpenVault& vault, std::string_view key, Prompts& prompts, 
     const std::string path = vault.path;
     vault.connection.close();
     Header header = Header::Unknown;
+    std::optional<std::string> bytes;
     {
         const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat info {};
         if (!checkSource(file, fileNamePart(path), info, prompts)) return false;
-        if (!isUsableKey(key)) {
-            showUnusableKey(prompts);
-            return false;
-        }
-        header = readHeader(file.get(), key);
+        bytes = openingKeyBytes(file.get(), key, header, prompts);
+        if (!bytes) return false;
     }
-    if (header == Header::Plain && !encryptLeftPlain(path, key, prompts, progress)) return false;
-    if (header == Header::Unknown) {
+    bool usable = header != Header::Unknown;
+    if (!usable)
         showWrongKey(path, prompts);
-        return false;
-    }
-    attachVaultKey(path, key);
+    else if (header == Header::Plain)
+        usable = encryptLeftPlain(path, key, prompts, progress);
+    if (usable) attachVaultKey(path, *bytes);
+    wipeSecret(*bytes);
+    if (!usable) return false;
     if (!vault.connection.open(path)) {
         detachVaultKey(path);
         showError(prompts, "Unable to decrypt Vault.     ");
@@ -236,26 +269,26 @@ void encryptOnClose(OpenVault& vault, Prompts& prompts, Progress& progress) {
         wipeSecret(vault.key);
         return;
     }
-    std::optional<EnteredText> entered = askKey(prompts);
-    if (!entered) return;
+    std::optional<std::string> key = askConfirmedKey(prompts);
+    if (!key) return;
     showInformation(prompts, std::string(fileNamePart(vault.path)) +
                                  " is about to be encrypted with the key you typed.     \n"
                                  "Please write it down now! Encrypted vaults can NOT be opened without keys.     ");
     progress.setWaitCursor(true);
     progress.setStatus("Encrypting Current Vault - Please wait...");
     progress.repaint();
-    if (encryptVaultFile(vault.path, entered->text, prompts, progress))
+    if (encryptVaultFile(vault.path, *key, prompts, progress))
         showInformation(prompts, "The current vault was encrypted successfully.     ");
-    wipeSecret(entered->text);
+    wipeSecret(*key);
 }
 
 void addVaultEncryption(VaultHooks& hooks, Progress& progress) {
     hooks.openSecure = [&progress](OpenVault& vault, Prompts& prompts) {
-        std::optional<EnteredText> entered = askKey(prompts);
-        if (!entered) return false;
-        const bool opened = decryptVaultFile(vault, entered->text, prompts, progress);
-        if (opened) vault.key = entered->text;
-        wipeSecret(entered->text);
+        std::optional<std::string> key = askKey(prompts);
+        if (!key) return false;
+        const bool opened = decryptVaultFile(vault, *key, prompts, progress);
+        if (opened) vault.key = *key;
+        wipeSecret(*key);
         return opened;
     };
     hooks.encryptOnClose = [&progress](OpenVault& vault, Prompts& prompts) { encryptOnClose(vault, prompts, progress); };

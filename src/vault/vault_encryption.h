@@ -13,8 +13,12 @@ namespace arkelon {
 class Prompts;
 class Progress;
 
+// Keys are passed as typed (UTF-8); key_text.h makes them the cipher's bytes.
+//
 // Encrypts the file at `path`: in place for a path ending in "ddbs", otherwise into path + "s"
-// after which the plain file is removed. True once the encrypted file is complete on disk.
+// after which the plain file is removed. A link is followed to the file it leads to, which is
+// what is converted; the link then moves to its name + "s". True once the encrypted file is
+// complete on disk.
 bool encryptVaultFile(const std::string& path, std::string_view key, Prompts& prompts, Progress& progress);
 
 // Opens the secure vault at vault.path through the cipher with `key` on vault.connection and

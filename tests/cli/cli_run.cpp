@@ -9,4 +9,8 @@ CliRun runCli(const std::vector<std::string>& arguments, const std::string& fold
     return {run.status, std::move(run.out), std::move(run.err)};
 }
 
+pid_t startCli(const std::vector<std::string>& arguments, const std::string& folder) {
+    return startProgram(ARKELON_CLI_PATH, arguments, folder);
+}
+
 }  // namespace arkelon::test

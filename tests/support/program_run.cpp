@@ -19,15 +19,10 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
-}  // namespace
-
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& folder, const std::vector<EnvironmentChange>& environment) {
-    // Outside `folder`, so that a run over the folder does not meet them.
-    std::string outPath = "/tmp/arkelon-run-out-XXXXXX";
-    std::string errPath = "/tmp/arkelon-run-err-XXXXXX";
-    ::close(::mkstemp(outPath.data()));
-    ::close(::mkstemp(errPath.data()));
+// In a session of its own, in `folder`, input from /dev/null, output to the two paths.
+pid_t spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+            const std::vector<EnvironmentChange>& environment, const std::string& outPath,
+            const std::string& errPath) {
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -53,6 +48,23 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+}  // namespace
+
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
+    return spawn(program, arguments, folder, {}, "/dev/null", "/dev/null");
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& folder, const std::vector<EnvironmentChange>& environment) {
+    // Outside `folder`, so that a run over the folder does not meet them.
+    std::string outPath = "/tmp/arkelon-run-out-XXXXXX";
+    std::string errPath = "/tmp/arkelon-run-err-XXXXXX";
+    ::close(::mkstemp(outPath.data()));
+    ::close(::mkstemp(errPath.data()));
+    const pid_t child = spawn(program, arguments, folder, environment, outPath, errPath);
     ProgramRun run;
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child) {

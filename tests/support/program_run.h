@@ -1,6 +1,8 @@
 #pragma once
 // Runs one of the project's programs as a child process, without a terminal, and collects
 // what it printed and how it ended.
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,5 +24,8 @@ using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
 // its own so that it has no terminal to ask on.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& folder, const std::vector<EnvironmentChange>& environment = {});
+
+// Starts it the same way with its output discarded, without waiting for it.
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);
 
 }  // namespace arkelon::test

@@ -239,10 +239,11 @@ TEST_F(VaultEncryptionTest, ConversionAtCloseRemindsAndReportsSuccess) {
     vault.path = plain;
     vault.secure = true;
     prompts.queueText(kKey);
+    prompts.queueText(kKey);
     hooks.encryptOnClose(vault, prompts);
     EXPECT_EQ(prompts.texts(),
-              (std::vector<std::string>{"", "v.ddb is about to be encrypted with the key you typed.     \n"
-                                            "Please write it down now! Encrypted vaults can NOT be opened without keys.     ",
+              (std::vector<std::string>{"", "", "v.ddb is about to be encrypted with the key you typed.     \n"
+                                                "Please write it down now! Encrypted vaults can NOT be opened without keys.     ",
                                         "The current vault was encrypted successfully.     "}));
     EXPECT_EQ(progress.statuses.front(), "Encrypting Current Vault - Please wait...");
     EXPECT_FALSE(fs::exists(plain));
@@ -252,12 +253,55 @@ TEST_F(VaultEncryptionTest, ConversionAtCloseRemindsAndReportsSuccess) {
     hooks.encryptOnClose(vault, prompts);
 }
 
+TEST_F(VaultEncryptionTest, NewKeyIsTypedTwiceAndAMismatchAsksAgain) {
+    const std::string plain = writePlainVault("v.ddb");
+    vault.path = plain;
+    vault.secure = true;
+    prompts.queueText("first-try-1");
+    prompts.queueText("first-try-2");
+    prompts.queueText(kKey);
+    prompts.queueText(kKey);
+    hooks.encryptOnClose(vault, prompts);
+    const auto& shown = prompts.shown();
+    ASSERT_EQ(shown.size(), 7u);
+    const char* titles[] = {"Enter Encryption Key", "Confirm Encryption Key", nullptr, "Enter Encryption Key",
+                            "Confirm Encryption Key"};
+    for (size_t i : {0u, 1u, 3u, 4u}) {
+        EXPECT_EQ(shown[i].kind, "text") << i;
+        EXPECT_EQ(shown[i].title, titles[i]) << i;
+        EXPECT_EQ(shown[i].mode, TextEntryMode::Password) << i;
+    }
+    EXPECT_EQ(shown[2].icon, Icon::Error);
+    EXPECT_EQ(shown[2].text, "The two keys you typed are different. Please type the key again.     ");
+    EXPECT_EQ(shown[6].text, "The current vault was encrypted successfully.     ");
+    EXPECT_FALSE(fs::exists(plain));
+    prompts.queueText(kKey);
+    ASSERT_TRUE(open(plain + "s"));
+    closeVault(vault, hooks);
+    hooks.encryptOnClose(vault, prompts);
+}
+
+TEST_F(VaultEncryptionTest, CancelledConfirmationConvertsNothing) {
+    const std::string plain = writePlainVault("v.ddb");
+    const std::string before = dir.read("v.ddb");
+    vault.path = plain;
+    vault.secure = true;
+    prompts.queueText(kKey);
+    hooks.encryptOnClose(vault, prompts);
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown().back().title, "Confirm Encryption Key");
+    EXPECT_EQ(dir.read("v.ddb"), before);
+    EXPECT_FALSE(fs::exists(plain + "s"));
+    EXPECT_TRUE(vault.secure);
+}
+
 TEST_F(VaultEncryptionTest, ConversionWithSecureTwinPresentKeepsBoth) {
     const std::string plain = writePlainVault("x.ddb");
     dir.write("x.ddbs", "someone else's secure vault");
     const std::string before = dir.read("x.ddb");
     vault.path = plain;
     vault.secure = true;
+    prompts.queueText(kKey);
     prompts.queueText(kKey);
     hooks.encryptOnClose(vault, prompts);
     EXPECT_EQ(prompts.texts().back(), "Secure vault " + plain + "s already exists.      ");
