@@ -1,8 +1,11 @@
 #include "ui/qt_look.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/bitmap_button.h"
 
@@ -29,6 +32,36 @@ void setWindowSizeLimits(QWidget* window, int width, int height) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         maximum = maximum.boundedTo(screen->availableGeometry().size());
     window->setMaximumSize(maximum.expandedTo(window->minimumSize()));
+}
+
+namespace {
+
+// The window manager's icon, buttons and paddings beside the caption, with room to spare for
+// the larger themes.
+constexpr int kTitleBarAllowance = 120;
+
+}  // namespace
+
+int titleBarWidth(const QString& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarAllowance;
+}
+
+void fitFixedDialog(QWidget* dialog, QSize least) {
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (!child->isWindow() && child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            QSizePolicy policy = child->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            child->setSizePolicy(policy);
+        }
+    }
+    if (QLayout* layout = dialog->layout()) layout->activate();
+    QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(least);
+    size.setWidth(std::max(size.width(), titleBarWidth(dialog->windowTitle())));
+    dialog->setFixedSize(size);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
 }
 
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,

@@ -59,6 +59,7 @@ ChooseCategoryDialog::ChooseCategoryDialog(sqlite3* db, std::string_view presele
     connect(cancel, &QAbstractButton::clicked, this, &ChooseCategoryDialog::reject);
 
     showRows();
+    fitFixedDialog(this);
 }
 
 void ChooseCategoryDialog::showRows() {
