@@ -40,6 +40,18 @@ namespace {
 // the larger themes.
 constexpr int kTitleBarAllowance = 120;
 
+// Counts the room of the controls the dialog hides for now while it is measured, so that they
+// fit when they appear; the shown ones then share out that room.
+void measureHiddenControls(QWidget* dialog, bool measure) {
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (child->isWindow() || !child->isHidden() || !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        QSizePolicy policy = child->sizePolicy();
+        policy.setRetainSizeWhenHidden(measure);
+        child->setSizePolicy(policy);
+    }
+    if (QLayout* layout = dialog->layout()) layout->activate();
+}
+
 }  // namespace
 
 int titleBarWidth(const QString& title) {
@@ -49,15 +61,9 @@ int titleBarWidth(const QString& title) {
 }
 
 void fitFixedDialog(QWidget* dialog, QSize least) {
-    for (QWidget* child : dialog->findChildren<QWidget*>()) {
-        if (!child->isWindow() && child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-            QSizePolicy policy = child->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            child->setSizePolicy(policy);
-        }
-    }
-    if (QLayout* layout = dialog->layout()) layout->activate();
+    measureHiddenControls(dialog, true);
     QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(least);
+    measureHiddenControls(dialog, false);
     size.setWidth(std::max(size.width(), titleBarWidth(dialog->windowTitle())));
     dialog->setFixedSize(size);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

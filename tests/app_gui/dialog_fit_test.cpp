@@ -105,6 +105,11 @@ TEST_P(DialogFitTest, ShowsItsTitleAndEveryTextWholeAndCannotBeMaximized) {
     EXPECT_GE(dialog->width(), titleBarWidth(title)) << title.toStdString();
     for (const ShownText& shown : shownTexts(*dialog))
         EXPECT_GE(shown.room, shown.needed) << shown.text.toStdString();
+    // Controls a dialog shows later, such as the log size beside its switch, fit as well.
+    for (QWidget* control : dialog->findChildren<QWidget*>())
+        if (control->isHidden() && !control->isWindow()) control->show();
+    for (const ShownText& shown : shownTexts(*dialog))
+        EXPECT_GE(shown.room, shown.needed) << "shown later: " << shown.text.toStdString();
 
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::CustomizeWindowHint)) << "otherwise the window manager decides";
