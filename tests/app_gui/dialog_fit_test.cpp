@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "app/about_box.h"
 #include "app/advanced_options_dialog.h"
@@ -92,6 +93,8 @@ struct DialogCase {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
 };
+
+void PrintTo(const DialogCase& dialog, std::ostream* out) { *out << dialog.name; }
 
 class DialogFitTest : public ::testing::TestWithParam<DialogCase> {
 protected:
