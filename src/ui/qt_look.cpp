@@ -55,6 +55,7 @@ void measureHiddenControls(QWidget* dialog, bool measure) {
 }  // namespace
 
 int titleBarWidth(const QString& title) {
+    // The desktop theme's title-bar font; the application font where the theme names none.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title) + kTitleBarAllowance;

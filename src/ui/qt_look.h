@@ -37,8 +37,8 @@ void setWindowSizeLimits(QWidget* window, int width, int height);
 int titleBarWidth(const QString& title);
 
 // Gives a dialog that is not meant to be resized its size: at least `least`, at least what its
-// layout needs to show every text whole (controls it hides now keep their room for when they
-// appear), and wide enough for its title. It has no maximize or minimize button.
+// layout needs to show every text whole (controls it hides for now included, so they fit when
+// they appear), and wide enough for its title. It has no maximize or minimize button.
 void fitFixedDialog(QWidget* dialog, QSize least = {});
 
 // A bitmap button with its caption, object name and tooltip.
