@@ -37,8 +37,6 @@ AboutBox::AboutBox(const std::string& caption, QWidget* parent) : QDialog(parent
     background.setColor(QPalette::Window, kGrey);
     setPalette(background);
     setAutoFillBackground(true);
-    // 407 x 66 dialog units of the program's dialog font.
-    setFixedSize(610, 107);
 
     edition_ = centredLine("Arkelon 2008 - Pro Edition", Qt::black, this);
     second_ = centredLine("A desktop document vault for your important files.", Qt::white, this);
@@ -49,6 +47,8 @@ AboutBox::AboutBox(const std::string& caption, QWidget* parent) : QDialog(parent
     layout->addWidget(picture(kAboutIcon, this));
     layout->addLayout(lines, 1);
     layout->addWidget(picture(kAboutPicture, this));
+    // 407 x 66 dialog units of the program's dialog font.
+    fitFixedDialog(this, {610, 107});
 }
 
 void showAboutBox(const std::string& caption, QWidget* parent) { AboutBox(caption, parent).exec(); }

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLineEdit>
+#include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -18,7 +18,7 @@
 namespace arkelon {
 namespace {
 
-// 192 x 280 dialog units of the classic dialog font.
+// 192 x 280 dialog units of the classic dialog font; wider when the installed fonts need it.
 constexpr int kWidth = 288;
 constexpr int kHeight = 455;
 constexpr int kButtonWidth = 70;
@@ -27,21 +27,12 @@ constexpr int kButtonMargin = 11;
 constexpr int kButtonBottomGap = 39;
 constexpr int kGroupMargin = 6;
 
-
-QLineEdit* readOnlyField(const char* text, int maxLength, const char* name, const QColor& colour, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setMaxLength(maxLength);
-    field->setText(text);
-    // Wider than the dialog: show its beginning.
-    field->setCursorPosition(0);
-    field->setReadOnly(true);
-    field->setFrame(false);
+// A fixed text: a label, so that the dialog's layout measures it whole.
+QLabel* fixedText(const char* text, const char* name, const QColor& colour, QWidget* parent) {
+    auto* field = new QLabel(text, parent);
     field->setObjectName(name);
     field->setFont(boldArial16());
     setTextColour(field, colour);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    field->setPalette(palette);
     return field;
 }
 
@@ -54,7 +45,6 @@ AdvancedOptionsDialog::AdvancedOptionsDialog(AdvancedOptions& options, QWidget* 
       save_(namedButton("Save", {285, 284, 286, 283}, "save", "execute selection", this)),
       cancel_(namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
     setWindowTitle("Advanced Options - Shortcuts");
-    setFixedSize(kWidth, kHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kButtonBottomGap + kGroupMargin);
     layout->addWidget(createChoices());
@@ -64,6 +54,7 @@ AdvancedOptionsDialog::AdvancedOptionsDialog(AdvancedOptions& options, QWidget* 
     setTextColour(talk_, Qt::white);
     layout->addWidget(talk_);
     layout->addWidget(createBoostGroup());
+    fitFixedDialog(this, {kWidth, kHeight});
     placeButtons();
 
     connect(talk_, &QCheckBox::clicked, this, [this] { run([this] { options_.toggleTalk(); }); });
@@ -96,7 +87,7 @@ QGroupBox* AdvancedOptionsDialog::createBoostGroup() {
     auto* group = new QGroupBox(this);
     group->setObjectName("boostGroup");
     auto* column = new QVBoxLayout(group);
-    auto* title = readOnlyField("VedidUvazi Setting", 50, "boostTitle", kYellow, group);
+    auto* title = fixedText("VedidUvazi Setting", "boostTitle", kYellow, group);
     slider_ = new QSlider(Qt::Horizontal, group);
     slider_->setObjectName("boost");
     slider_->setToolTip("set multithreading boost options");
@@ -105,14 +96,14 @@ QGroupBox* AdvancedOptionsDialog::createBoostGroup() {
     slider_->setTickPosition(QSlider::TicksBelow);
     column->addWidget(title);
     column->addWidget(slider_);
-    column->addWidget(readOnlyField("Max Integrity ---------------- Max Speed", 90, "boostScale", kNavy, group));
+    column->addWidget(fixedText("Max Integrity ---------------- Max Speed", "boostScale", kNavy, group));
     return group;
 }
 
 void AdvancedOptionsDialog::placeButtons() {
-    const int top = kHeight - kButtonBottomGap;
+    const int top = height() - kButtonBottomGap;
     save_->setGeometry(kButtonMargin, top, kButtonWidth, kButtonHeight);
-    cancel_->setGeometry(kWidth - kButtonMargin - kButtonWidth, top, kButtonWidth, kButtonHeight);
+    cancel_->setGeometry(width() - kButtonMargin - kButtonWidth, top, kButtonWidth, kButtonHeight);
 }
 
 void AdvancedOptionsDialog::reject() { run([this] { options_.closeBox(); }); }

@@ -34,6 +34,7 @@ VaultDetailsDialog::VaultDetailsDialog(const std::array<std::string, 4>& lines, 
         layout->addWidget(edit);
         lines_[i] = edit;
     }
+    fitFixedDialog(this);
 }
 
 void showVaultDetails(const std::array<std::string, 4>& lines, QWidget* parent) {

@@ -124,9 +124,19 @@ const PictureArt* findPicture(const Catalogue& c, int id) {
     return nullptr;
 }
 
-QPixmap paintButtonFace(const ButtonArt& button, ButtonFace face) {
+QStringList labelsOfSize(const Catalogue& c, QSize size) {
+    QStringList labels;
+    for (const ButtonArt& button : c.buttons) {
+        if (const auto* label = std::get_if<const char*>(&button.content); label && button.size == size)
+            labels << QString::fromUtf8(*label);
+    }
+    return labels;
+}
+
+QPixmap paintButtonFace(const ButtonArt& button, ButtonFace face, ArtworkSet set) {
     if (const auto* label = std::get_if<const char*>(&button.content)) {
-        return paintLabelledButton(QString::fromUtf8(*label), face, button.size);
+        const QString text = QString::fromUtf8(*label);
+        return paintLabelledButton(text, buttonLabelFont(text, button.size, set), face, button.size);
     }
     return paintGlyphButton(std::get<Glyph>(button.content), face, button.size);
 }
@@ -135,7 +145,7 @@ QPixmap paintButtonFace(const ButtonArt& button, ButtonFace face) {
 
 QPixmap artwork(int id, ArtworkSet set) {
     const Catalogue c = catalogue(set);
-    if (const auto found = findButtonFace(c, id)) return paintButtonFace(*found->button, found->face);
+    if (const auto found = findButtonFace(c, id)) return paintButtonFace(*found->button, found->face, set);
     if (const PictureArt* picture = findPicture(c, id)) {
         return picture->kind == PictureKind::Splash ? paintSplash(picture->size)
                                                     : paintEmblem(picture->emblem, picture->size);
@@ -151,9 +161,17 @@ QSize artworkSize(int id, ArtworkSet set) {
 }
 
 std::array<QPixmap, 4> labelledButtonFaces(const QString& label, QSize size) {
-    return {paintLabelledButton(label, ButtonFace::Normal, size), paintLabelledButton(label, ButtonFace::Hover, size),
-            paintLabelledButton(label, ButtonFace::Pressed, size),
-            paintLabelledButton(label, ButtonFace::Disabled, size)};
+    const QFont font = buttonLabelFont(label, size);
+    return {paintLabelledButton(label, font, ButtonFace::Normal, size),
+            paintLabelledButton(label, font, ButtonFace::Hover, size),
+            paintLabelledButton(label, font, ButtonFace::Pressed, size),
+            paintLabelledButton(label, font, ButtonFace::Disabled, size)};
+}
+
+QFont buttonLabelFont(const QString& label, QSize size, ArtworkSet set) {
+    const QFont shared = fittedButtonFont(labelsOfSize(catalogue(set), size), size);
+    const QFont own = fittedButtonFont({label}, size);
+    return own.pixelSize() < shared.pixelSize() ? own : shared;
 }
 
 }  // namespace arkelon

@@ -58,17 +58,6 @@ QPointF contentOffset(ButtonFace face) {
     return face == ButtonFace::Pressed ? QPointF(1, 1) : QPointF(0, 0);
 }
 
-QFont fittedFont(const QString& text, QSize size) {
-    QFont font("Arial");
-    font.setBold(true);
-    int pixels = std::clamp(size.height() - 9, 8, 14);
-    for (; pixels > 7; --pixels) {
-        font.setPixelSize(pixels);
-        if (QFontMetrics(font).horizontalAdvance(text) <= size.width() - 8) break;
-    }
-    return font;
-}
-
 QPixmap paintButton(ButtonFace face, QSize size, const std::function<void(QPainter&, const Palette&)>& content) {
     QImage image = transparentImage(size);
     QPainter p(&image);
@@ -195,9 +184,22 @@ void paintGlyph(QPainter& p, Glyph glyph, const QColor& ink) {
 
 }  // namespace
 
-QPixmap paintLabelledButton(const QString& label, ButtonFace face, QSize size) {
+QFont fittedButtonFont(const QStringList& labels, QSize size) {
+    QFont font("Arial");
+    font.setBold(true);
+    for (int pixels = std::clamp(size.height() - 9, 8, 14); pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (std::all_of(labels.begin(), labels.end(),
+                        [&](const QString& label) { return metrics.horizontalAdvance(label) <= size.width() - 8; }))
+            break;
+    }
+    return font;
+}
+
+QPixmap paintLabelledButton(const QString& label, const QFont& font, ButtonFace face, QSize size) {
     return paintButton(face, size, [&](QPainter& p, const Palette& colours) {
-        p.setFont(fittedFont(label, size));
+        p.setFont(font);
         const QRectF area(QPointF(0, 0), QSizeF(size));
         if (face != ButtonFace::Disabled) {
             p.setPen(QColor(0, 0, 0, 90));

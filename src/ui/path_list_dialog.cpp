@@ -62,6 +62,7 @@ PathListDialog::PathListDialog(PathList& list, QWidget* parent) : QDialog(parent
         else showList();
     });
     showList();
+    fitFixedDialog(this);
 }
 
 void PathListDialog::showList() {

@@ -1,8 +1,11 @@
 #include "ui/qt_look.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/bitmap_button.h"
 
@@ -29,6 +32,43 @@ void setWindowSizeLimits(QWidget* window, int width, int height) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         maximum = maximum.boundedTo(screen->availableGeometry().size());
     window->setMaximumSize(maximum.expandedTo(window->minimumSize()));
+}
+
+namespace {
+
+// The window manager's icon, buttons and paddings beside the caption, with room to spare for
+// the larger themes.
+constexpr int kTitleBarAllowance = 120;
+
+// Counts the room of the controls the dialog hides for now while it is measured, so that they
+// fit when they appear; the shown ones then share out that room.
+void measureHiddenControls(QWidget* dialog, bool measure) {
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (child->isWindow() || !child->isHidden() || !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        QSizePolicy policy = child->sizePolicy();
+        policy.setRetainSizeWhenHidden(measure);
+        child->setSizePolicy(policy);
+    }
+    if (QLayout* layout = dialog->layout()) layout->activate();
+}
+
+}  // namespace
+
+int titleBarWidth(const QString& title) {
+    // The desktop theme's title-bar font; the application font where the theme names none.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarAllowance;
+}
+
+void fitFixedDialog(QWidget* dialog, QSize least) {
+    measureHiddenControls(dialog, true);
+    QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(least);
+    measureHiddenControls(dialog, false);
+    size.setWidth(std::max(size.width(), titleBarWidth(dialog->windowTitle())));
+    dialog->setFixedSize(size);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
 }
 
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,

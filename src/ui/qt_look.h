@@ -3,6 +3,7 @@
 // conversion, and named bitmap buttons.
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <string_view>
@@ -30,6 +31,15 @@ void setTextColour(QWidget* widget, const QColor& colour);
 // Resizes a window to its initial size, which is also its smallest; it grows to the screen,
 // at most 1024 x 768.
 void setWindowSizeLimits(QWidget* window, int width, int height);
+
+// Room a window manager's title bar needs for a caption: the caption in the title-bar font,
+// bold, beside the window's icon and buttons.
+int titleBarWidth(const QString& title);
+
+// Gives a dialog that is not meant to be resized its size: at least `least`, at least what its
+// layout needs to show every text whole (controls it hides for now included, so they fit when
+// they appear), and wide enough for its title. It has no maximize or minimize button.
+void fitFixedDialog(QWidget* dialog, QSize least = {});
 
 // A bitmap button with its caption, object name and tooltip.
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,

@@ -73,7 +73,6 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
     sqlite3* db = context.vault.connection.get();
     const std::string name = shortName(path);
 
-    const std::string keyword = description.empty() ? askDescription(prompts) : description;
     const std::string date = modifiedDateText(path);
 
     const std::string checksum = checksumText(fileChecksum(path));
@@ -87,6 +86,8 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
 
     const auto packed = packFile(path, context.compressionFilters, prompts, progress);
     if (!packed) return;
+    // Only now, so that a refused file does not throw a typed description away.
+    const std::string keyword = description.empty() ? askDescription(prompts) : description;
 
     const RevisionOutcome revision = decideRevision(db, path, false, prompts);
     if (revision.decision == RevisionDecision::Skip) return;

@@ -58,6 +58,7 @@ ChangeLogOptionsDialog::ChangeLogOptionsDialog(ChangeLogOptions& options, QWidge
     connect(save_, &BitmapButton::clicked, this, [this] { run(&ChangeLogOptions::save); });
     connect(cancel_, &BitmapButton::clicked, this, [this] { run(&ChangeLogOptions::cancel); });
     refresh();
+    fitFixedDialog(this);
 }
 
 void ChangeLogOptionsDialog::reject() { run(&ChangeLogOptions::cancel); }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,7 +31,9 @@ ChooseCategoryDialog::ChooseCategoryDialog(sqlite3* db, std::string_view presele
     list_->setToolTip("available categories");
     list_->setHeaderLabels({"Available Categories"});
     list_->setColumnWidth(0, kListWidth);
-    list_->setMinimumWidth(kListWidth);
+    // Room for the column, the frame and a vertical scroll bar, so the column needs no horizontal one.
+    list_->setMinimumWidth(kListWidth + 2 * list_->frameWidth() +
+                           list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
     list_->setRootIsDecorated(false);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,6 +62,7 @@ ChooseCategoryDialog::ChooseCategoryDialog(sqlite3* db, std::string_view presele
     connect(cancel, &QAbstractButton::clicked, this, &ChooseCategoryDialog::reject);
 
     showRows();
+    fitFixedDialog(this);
 }
 
 void ChooseCategoryDialog::showRows() {

@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/bitmap_button.h"
 #include "vault/compression_filters.h"
 #include "ui/qt_look.h"
 
@@ -17,14 +17,14 @@ CompressionFiltersDialog::CompressionFiltersDialog(const ProgramFolders& folders
     : QDialog(parent),
       editor_(folders),
       prompts_(prompts),
-      builtIn_(new QComboBox),
-      ownTypes_(new QCheckBox("&Add your own file types")),
-      types_(new QLineEdit),
-      hint_(new QLineEdit),
-      save_(new QPushButton("Save")),
-      cancel_(new QPushButton("Cancel")) {
+      builtIn_(new QComboBox(this)),
+      ownTypes_(new QCheckBox("&Add your own file types", this)),
+      types_(new QLineEdit(this)),
+      hint_(new QLineEdit(this)),
+      save_(namedButton("Save", {285, 284, 286, 283}, "save", "save settings", this)),
+      cancel_(namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this)) {
     setWindowTitle("Compression Filters");
-    auto* group = new QGroupBox("Built-in compression filters");
+    auto* group = new QGroupBox("Built-in compression filters", this);
     for (QWidget* control : std::initializer_list<QWidget*>{group, builtIn_, ownTypes_, types_, hint_})
         control->setFont(boldArial16());
 
@@ -36,8 +36,6 @@ CompressionFiltersDialog::CompressionFiltersDialog(const ProgramFolders& folders
     types_->setToolTip("do not compress file types as you specified");
     types_->setText(QString::fromStdString(editor_.text()));
     hint_->setReadOnly(true);
-    save_->setToolTip("save settings");
-    cancel_->setToolTip("cancel");
     ownTypes_->setChecked(editor_.ownTypesChecked());
     showOwnTypes();
 
@@ -58,8 +56,9 @@ CompressionFiltersDialog::CompressionFiltersDialog(const ProgramFolders& folders
         editor_.setOwnTypesChecked(checked);
         showOwnTypes();
     });
-    connect(save_, &QPushButton::clicked, this, &CompressionFiltersDialog::onSave);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QAbstractButton::clicked, this, &CompressionFiltersDialog::onSave);
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    fitFixedDialog(this);
 }
 
 void CompressionFiltersDialog::showOwnTypes() {

@@ -7,9 +7,10 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace arkelon {
+
+class BitmapButton;
 
 class CompressionFiltersDialog final : public QDialog {
     Q_OBJECT
@@ -20,8 +21,8 @@ public:
     QCheckBox* ownTypesBox() const { return ownTypes_; }
     QLineEdit* typesEdit() const { return types_; }
     QLineEdit* hintEdit() const { return hint_; }
-    QPushButton* saveButton() const { return save_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    BitmapButton* saveButton() const { return save_; }
+    BitmapButton* cancelButton() const { return cancel_; }
 
 private:
     void showOwnTypes();
@@ -33,8 +34,8 @@ private:
     QCheckBox* ownTypes_;
     QLineEdit* types_;
     QLineEdit* hint_;
-    QPushButton* save_;
-    QPushButton* cancel_;
+    BitmapButton* save_;
+    BitmapButton* cancel_;
 };
 
 // Shows the dialog; true when the user saved, so the caller reloads its filter list.

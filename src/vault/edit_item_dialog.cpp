@@ -56,6 +56,7 @@ EditItemDialog::EditItemDialog(ItemEditor editor, Prompts& prompts, QWidget* par
         ++index;
     }
     layout->addLayout(buttons);
+    fitFixedDialog(this);
 }
 
 void EditItemDialog::addField(QVBoxLayout* layout, int id, const char* group, const std::string& text, int limit,

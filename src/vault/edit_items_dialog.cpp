@@ -44,6 +44,7 @@ EditItemsDialog::EditItemsDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    fitFixedDialog(this);
 }
 
 void EditItemsDialog::accept() {

@@ -1,6 +1,7 @@
 #include "vault/text_entry_dialog.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -11,6 +12,13 @@
 
 namespace arkelon {
 
+namespace {
+
+// Texts run to 300 characters; the box shows a good part of one at a time.
+constexpr int kVisibleCharacters = 80;
+
+}  // namespace
+
 TextEntryDialog::TextEntryDialog(const TextEntryRequest& request, Prompts& prompts, QWidget* parent)
     : QDialog(parent), mode_(request.mode), prompts_(prompts), edit_(new QLineEdit(qText(request.initialText), this)) {
     setWindowTitle(qText(request.caption));
@@ -19,6 +27,7 @@ TextEntryDialog::TextEntryDialog(const TextEntryRequest& request, Prompts& promp
     edit_->setObjectName("text");
     edit_->setFont(boldArial16());
     edit_->setMaxLength(kTextEntryTypingLimit);
+    edit_->setMinimumWidth(QFontMetrics(edit_->font()).averageCharWidth() * kVisibleCharacters);
     if (mode_ == TextEntryMode::Password) edit_->setEchoMode(QLineEdit::Password);
 
     auto* layout = new QVBoxLayout(this);
@@ -43,6 +52,7 @@ TextEntryDialog::TextEntryDialog(const TextEntryRequest& request, Prompts& promp
     connect(saveButton, &QAbstractButton::clicked, this, &TextEntryDialog::save);
     connect(edit_, &QLineEdit::returnPressed, this, &TextEntryDialog::save);
     connect(cancelButton, &QAbstractButton::clicked, this, &TextEntryDialog::cancelEntry);
+    fitFixedDialog(this);
 }
 
 EnteredText TextEntryDialog::entered() const {

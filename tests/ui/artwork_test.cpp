@@ -1,5 +1,6 @@
 #include "ui/artwork.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,18 @@ TEST(Artwork, LabelledFacesForButtonsWithoutPictures) {
     }
     EXPECT_NE(faces[0].toImage(), faces[3].toImage());
     EXPECT_NE(faces[0].toImage(), labelledButtonFaces("Category")[0].toImage());
+}
+
+// Labels of the main window's buttons and of the Edit Vault Item dialog's alike: one font,
+// in which each fits its button.
+TEST(Artwork, EveryWideButtonLabelIsDrawnInOneFontThatFitsIt) {
+    test::ensureQApplication();
+    const QFont shared = buttonLabelFont("Save", kWide);
+    for (const QString label : {"Restore All", "Description", "Category", "Shortcut", "Advanced", "Cancel", "Upload"}) {
+        const QFont font = buttonLabelFont(label, kWide);
+        EXPECT_EQ(font.pixelSize(), shared.pixelSize()) << label.toStdString();
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(label), kWide.width() - 8) << label.toStdString();
+    }
 }
 
 }  // namespace

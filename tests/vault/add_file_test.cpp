@@ -232,5 +232,33 @@ TEST_F(AddFileTest, RefusedRevisionsAndUnpackableFilesStoreNothing) {
     EXPECT_EQ(outcome.items.size(), 1u);
 }
 
+// A refused file must not cost the user a typed description: refusals come before the prompt.
+TEST_F(AddFileTest, TheDescriptionIsAskedOnlyForAFileThatIsNotRefused) {
+    add(file("same.txt", "stored"));
+    const std::string asked = "text:Add Description";
+    const struct {
+        std::string name;
+        std::string content;
+        std::vector<std::string> sequence;
+    } cases[] = {
+        {"empty.txt", "", {"message:File is empty: empty.txt.     "}},
+        {"same.txt", "stored", {"message:Revision #1 of same.txt is exactly the same.     "}},
+        {"new.txt", "new", {asked, "ask:" + kAssignCategory}},
+        {"same.txt", "changed",
+         {asked, "ask:same.txt is already in the vault. Do you want to replace it?     \n"
+                 "Yes - replace it. No - add as another revision. Cancel - do not add at all.     "}},
+    };
+    for (const auto& c : cases) {
+        test::ScriptedPrompts fresh;
+        AddContext own{vault.vault, fresh, progress, log, filters, "all categories"};
+        fresh.queueText("typed");
+        addFile(own, outcome, file(c.name, c.content), "", "", false);
+        std::vector<std::string> sequence;
+        for (const test::Shown& s : fresh.shown())
+            sequence.push_back(s.kind + ":" + (s.kind == "text" ? s.title : s.text));
+        EXPECT_EQ(sequence, c.sequence) << c.name << " holding \"" << c.content << "\"";
+    }
+}
+
 }  // namespace
 }  // namespace arkelon

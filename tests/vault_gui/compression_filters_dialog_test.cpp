@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "support/qt_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "ui/bitmap_button.h"
 
 namespace arkelon {
 namespace {
@@ -31,6 +31,7 @@ TEST(CompressionFiltersDialog, ShowsTheListAndSavesTypedEntries) {
     EXPECT_EQ(dialog.builtInList()->currentText(), "zip");
     EXPECT_TRUE(dialog.ownTypesBox()->isChecked());
     EXPECT_EQ(dialog.typesEdit()->text(), "pdf,");
+    EXPECT_TRUE(dialog.typesEdit()->isVisible());
     EXPECT_EQ(dialog.hintEdit()->text(), "Format: ext,ext,ext");
 
     QTest::mouseClick(dialog.ownTypesBox(), Qt::LeftButton);
