@@ -96,6 +96,7 @@ void printTable(const std::vector<ListedItem>& items) {
 int runList(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
     const std::vector<ListedItem> items = readItems(context.db());
+    if (context.vaultHeldElsewhere()) return context.vaultInUse();
     if (context.options().json)
         printJson(items);
     else
@@ -106,6 +107,7 @@ int runList(CliContext& context) {
 int runStat(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
     const auto lines = vaultStatistics(context.db());
+    if (context.vaultHeldElsewhere()) return context.vaultInUse();
     if (!lines) {
         tell("The vault holds no items.");
         return kExitOk;

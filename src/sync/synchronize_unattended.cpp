@@ -35,7 +35,7 @@ void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& 
         return;
     }
     SyncLog log{syncHeaderLine(vaultPath)};
-    compareItems(connection.get(), vaultPath, names, filters, SyncReport{}, log);
+    compareItems(connection, vaultPath, names, filters, SyncReport{}, log);
     writeSyncLogFile(logPath, log);
 }
 

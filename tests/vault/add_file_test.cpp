@@ -201,7 +201,8 @@ TEST_F(AddFileTest, AFailedStatementIsReportedAndLogsNothing) {
     const std::string path = file("report.doc", "first");
     vault.exec("create trigger refuse before insert on vault begin select raise(abort, 'no'); end");
     addFile(context, outcome, path, "", "none", false);
-    EXPECT_EQ(prompts.shown().back().text, "Unable to add: report.doc.     ");
+    // SQLite's reason follows the message.
+    EXPECT_EQ(prompts.shown().back().text, "Unable to add: report.doc.     \nno");
     EXPECT_EQ(prompts.shown().back().icon, Icon::Error);
     EXPECT_TRUE(outcome.items.empty());
     EXPECT_EQ(logActions(), "");
@@ -213,7 +214,7 @@ TEST_F(AddFileTest, AFailedStatementIsReportedAndLogsNothing) {
     file("report.doc", "second");
     prompts.queue(Answer::Yes);
     add(path);
-    EXPECT_EQ(prompts.shown().back().text, "Unable to replace: report.doc.     ");
+    EXPECT_EQ(prompts.shown().back().text, "Unable to replace: report.doc.     \nno");
     EXPECT_EQ(column("checksum", path, 1), stored);
     EXPECT_EQ(outcome.items.size(), 1u);
 }
