@@ -11,6 +11,7 @@
 #include "ui/progress.h"
 #include "vault/connection.h"
 #include "vault/open_vault.h"
+#include "vault/statement.h"
 
 namespace arkelon {
 
@@ -31,7 +32,9 @@ void synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& 
     ConsolePrompts prompts;
     NullProgress progress;
     if (!upgradeSchema(connection, vaultPath, prompts, progress)) {
-        writeSyncLogText(logPath, vaultPath + " must be converted to a new vault schema first.     ");
+        writeSyncLogText(logPath, connection.heldElsewhere()
+                                      ? vaultInUseText(vaultPath)
+                                      : vaultPath + " must be converted to a new vault schema first.     ");
         return;
     }
     SyncLog log{syncHeaderLine(vaultPath)};

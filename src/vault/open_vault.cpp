@@ -167,6 +167,10 @@ void applyConnectionSettings(const Connection& connection) {
 
 bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress) {
     if (hasShortNameColumn(connection)) return true;
+    if (connection.heldElsewhere()) {
+        showError(prompts, vaultInUseText(path));
+        return false;
+    }
     // A read-only file prepares the change but refuses it when stepped: both mean refusal.
     Statement alter(connection.get(), "alter table vault add shortname TEXT default 0 NOT NULL");
     if (!alter.execute()) {
