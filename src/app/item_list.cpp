@@ -145,6 +145,8 @@ bool ItemList::load(ListServices& services, bool clearCache, bool showProgress, 
             "select name, keyword, date, revision, regsize from vault where category=? order by " + sortTail_;
         queryRows(db, sql.c_str(), {shownCategory()});
     }
+    // A list cut short by another program's lock must not pass for the whole vault.
+    if (vault.connection.heldElsewhere()) showError(services.prompts, vaultInUseText(vault.path));
     if (!rows_.empty()) selectedRow_ = 0;
     if (showProgress) {
         progress.setPosition(0);

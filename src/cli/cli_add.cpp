@@ -105,24 +105,29 @@ AddResult addOne(CliContext& context, const std::string& path) {
         showError(context.prompts(), "Unable to read " + path + ": " + systemErrorText(crc.error));
         return AddResult::Failed;
     }
+    // Packing an unchanged file is wasted work: skip it early, and again below once writing.
     const std::string checksum = checksumText(crc);
     if (checksum != "0") {
         if (const auto same = findSameChecksum(db, path, checksum)) {
-            showInformation(context.prompts(),
-                            "Revision #" + std::to_string(*same) + " of " + name + " is exactly the same.     ");
+            showSameRevision(context.prompts(), *same, name);
             return AddResult::Unchanged;
         }
     }
     const auto packed = packFile(path, context.filters(), context.prompts());
     if (!packed) return AddResult::Failed;
-    const int64_t revision = latestRevision(db, path) + 1;
     const CliOptions& options = context.options();
-    if (!insertItemRevision(db, path, revision, options.description, modifiedDateText(path), options.category,
-                            *packed)) {
-        showError(context.prompts(), "Unable to add: " + name + ".     ");
-        return AddResult::Failed;
+    const StoreOutcome stored = storeNextRevision(db, path, options.description, modifiedDateText(path),
+                                                  options.category, *packed, SameAs::AnyRevision);
+    switch (stored.result) {
+        case StoreResult::Stored: return AddResult::Stored;
+        case StoreResult::Same: showSameRevision(context.prompts(), stored.revision, name); return AddResult::Unchanged;
+        case StoreResult::NoRevisionLeft: showError(context.prompts(), noRevisionLeftText(name)); break;
+        case StoreResult::Failed:
+            showError(context.prompts(), "Unable to add: " + name + ".     " +
+                                             (stored.reason.empty() ? std::string() : "\n" + stored.reason));
+            break;
     }
-    return AddResult::Stored;
+    return AddResult::Failed;
 }
 
 bool categoryExists(sqlite3* db, const std::string& category) {

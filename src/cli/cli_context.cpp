@@ -8,6 +8,7 @@
 #include "platform/linux/linux_system_info.h"
 #include "vault/blowfish.h"
 #include "vault/compression_filters.h"
+#include "vault/statement.h"
 #include "vault/vault_encryption.h"
 
 namespace arkelon::cli {
@@ -42,6 +43,12 @@ bool CliContext::openVault() {
     }
     vault_.path = path;
     return openVaultFull(vault_, prompts_, progress_, hooks_);
+}
+
+int CliContext::vaultInUse() {
+    if (!toldInUse_) tell(tidyMessage(vaultInUseText(vault_.path)));
+    toldInUse_ = true;
+    return kExitItemsFailed;
 }
 
 void CliContext::closeVault() {

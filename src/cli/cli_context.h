@@ -32,6 +32,10 @@ public:
 
     // Opens the vault named first, a secure one through the cipher with its key; tells why not.
     bool openVault();
+    // True once a statement gave up waiting for another program's lock on the vault.
+    bool vaultHeldElsewhere() const { return vault_.connection.heldElsewhere(); }
+    // Says, once, that the vault is in use by another program; the exit status of that.
+    int vaultInUse();
     // Lets go of the connection and of a secure vault's key.
     void closeVault();
 
@@ -44,6 +48,7 @@ private:
     std::vector<std::string> filters_;
     OpenVault vault_;
     VaultHooks hooks_;
+    bool toldInUse_ = false;
 };
 
 }  // namespace arkelon::cli

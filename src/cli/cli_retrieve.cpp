@@ -33,6 +33,7 @@ RestoreResult restoreOne(CliContext& context, const std::string& name) {
     sqlite3* db = context.db();
     Prompts& prompts = context.prompts();
     if (!isRestorable(db, name)) {
+        if (context.vaultHeldElsewhere()) return RestoreResult::Failed;
         showInformation(prompts, shortName(name) + " was captured into the vault and has no source path to go back to.");
         return RestoreResult::Skipped;
     }
@@ -110,6 +111,7 @@ int runRestore(CliContext& context) {
         progress.setStatus(shortName(names[i]));
         progress.setPosition(static_cast<int>(i));
         progress.repaint();
+        if (context.vaultHeldElsewhere()) break;
         switch (restoreOne(context, names[i])) {
         case RestoreResult::Restored: ++restored; break;
         case RestoreResult::Failed: ++failures; break;

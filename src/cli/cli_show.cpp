@@ -73,11 +73,34 @@ void printJson(const std::vector<ListedItem>& items) {
     std::fputs(out.c_str(), stdout);
 }
 
+// One cell on one line: control characters are shown escaped, as C writes them.
+std::string cellText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void printTable(const std::vector<ListedItem>& items) {
     std::vector<std::vector<std::string>> cells{{"REVISION", "SIZE", "DATE", "CATEGORY", "DESCRIPTION", "NAME"}};
     for (const ListedItem& item : items)
-        cells.push_back({std::to_string(item.revision), sizeText(static_cast<int32_t>(item.regsize)), item.date,
-                         item.category, item.description, item.name});
+        cells.push_back({std::to_string(item.revision), sizeText(static_cast<int32_t>(item.regsize)),
+                         cellText(item.date), cellText(item.category), cellText(item.description),
+                         cellText(item.name)});
     std::vector<size_t> widths(cells.front().size(), 0);
     for (const auto& row : cells)
         for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
@@ -96,6 +119,7 @@ void printTable(const std::vector<ListedItem>& items) {
 int runList(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
     const std::vector<ListedItem> items = readItems(context.db());
+    if (context.vaultHeldElsewhere()) return context.vaultInUse();
     if (context.options().json)
         printJson(items);
     else
@@ -106,6 +130,7 @@ int runList(CliContext& context) {
 int runStat(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
     const auto lines = vaultStatistics(context.db());
+    if (context.vaultHeldElsewhere()) return context.vaultInUse();
     if (!lines) {
         tell("The vault holds no items.");
         return kExitOk;

@@ -13,9 +13,12 @@ namespace arkelon::cli {
 int runSync(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
     const std::string& path = context.vault().path;
-    const std::vector<std::string> names = syncSet(listItemKeys(path));
+    Connection& connection = context.vault().connection;
+    connection.resetHeldElsewhere();
+    const std::vector<std::string> names = syncSet(listItemKeys(connection));
+    if (connection.heldElsewhere()) return context.vaultInUse();
     SyncLog log{syncHeaderLine(path)};
-    const SyncCounts counts = compareItems(context.db(), path, names, context.filters(), SyncReport{}, log);
+    const SyncCounts counts = compareItems(connection, path, names, context.filters(), SyncReport{}, log);
     for (const std::string& line : log) std::puts(line.c_str());
     if (counts.failures > 0) return kExitItemsFailed;
     context.changeLog().write(context.vault(), "Synchronized");

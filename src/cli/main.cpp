@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
         return arkelon::cli::kExitOk;
     }
     CliContext context(*parsed.options);
-    const int status = run(context);
+    int status = run(context);
+    // Rows that could not be read while another program held the vault are no answer.
+    if (context.vaultHeldElsewhere()) status = context.vaultInUse();
     context.closeVault();
     return status;
 }

@@ -20,6 +20,10 @@ std::string withTrailingSeparator(std::string_view folder);
 // ASCII lowercase; bytes of multi-byte UTF-8 sequences pass unchanged.
 std::string asciiLower(std::string_view text);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
+// beyond U+10FFFF). File names on Linux are bytes; vault names are UTF-8 text.
+bool isValidUtf8(std::string_view text);
+
 bool endsWith(std::string_view text, std::string_view suffix);
 bool endsWithNoCase(std::string_view text, std::string_view suffix);
 

@@ -40,7 +40,8 @@ void planOne(sqlite3* db, const std::string& name, Plan& plan) {
 // The stored columns lie behind each item's content, so every lookup walks the content's
 // pages: reading connections of their own share that work out over the cores. They close
 // before the first revision is written, so no reader ever holds up a write.
-std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names) {
+std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names,
+                            bool& heldElsewhere) {
     std::vector<Plan> plans(names.size());
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t parts = vaultPath.empty() ? 1 : std::min({cores, kMaxReaders, names.size() / kItemsPerReader + 1});
@@ -49,6 +50,7 @@ std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std
             planOne(on, names[k], plans[k]);
     };
     std::vector<char> done(parts, 0);
+    std::vector<char> held(parts, 0);
     std::vector<std::thread> readers;
     try {
         for (size_t part = 1; part < parts; ++part)
@@ -56,6 +58,7 @@ std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std
                 Connection reader;
                 if (!reader.open(vaultPath)) return;
                 chunk(reader.get(), part);
+                held[part] = reader.heldElsewhere();
                 done[part] = 1;
             });
     } catch (const std::system_error&) {
@@ -65,6 +68,7 @@ std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std
     for (std::thread& reader : readers) reader.join();
     for (size_t part = 1; part < parts; ++part)
         if (!done[part]) chunk(db, part);
+    heldElsewhere = std::find(held.begin(), held.end(), 1) != held.end();
     return plans;
 }
 
@@ -96,24 +100,38 @@ void compareOne(sqlite3* db, const std::string& name, const Plan& plan, const Fi
         report.progress->setStatus("Synchronizing " + shortName(name));
         report.progress->repaint();
     }
-    const int64_t revision = plan.latest + 1;
-    if (!insertSyncedRevision(db, name, revision, plan.stored->category, date, *packed))
-        return fail(vaultUpdateErrorLine(name));
-    log.push_back(addedLine(revision, name));
+    // Another program may have stored this content since the plan was made.
+    const StoreOutcome stored =
+        storeSyncedRevision(db, name, plan.stored->category, date, *packed, SameAs::LatestRevision);
+    if (stored.result == StoreResult::Same) {
+        log.push_back(upToDateLine(name));
+        return;
+    }
+    if (stored.result != StoreResult::Stored) return fail(storedLine(stored, name));
+    log.push_back(storedLine(stored, name));
     ++counts.added;
 }
 
 }  // namespace
 
-SyncCounts compareItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names,
+SyncCounts compareItems(Connection& connection, const std::string& vaultPath, const std::vector<std::string>& names,
                         const std::vector<std::string>& filters, const SyncReport& report, SyncLog& log) {
-    const std::vector<Plan> plans = planItems(db, vaultPath, names);
+    sqlite3* db = connection.get();
+    connection.resetHeldElsewhere();
+    bool readersHeld = false;
+    const std::vector<Plan> plans = planItems(db, vaultPath, names, readersHeld);
+    SyncCounts counts;
+    // Unread rows would pass for items without a source file: nothing is compared then.
+    if (readersHeld || connection.heldElsewhere()) {
+        log.push_back(syncFailedLine("Vault is in use by another program.", vaultPath));
+        ++counts.failures;
+        return counts;
+    }
     std::vector<std::string> toRead(names.size());
     for (size_t k = 0; k < names.size(); ++k)
         if (plans[k].visit && plans[k].stored) toRead[k] = names[k];
     ChecksumAhead checksums(std::move(toRead));
 
-    SyncCounts counts;
     for (size_t k = 0; k < names.size(); ++k) {
         if (report.progress) report.progress->setPosition(static_cast<int>(k));
         const Plan& plan = plans[k];

@@ -6,10 +6,10 @@
 
 #include "sync/sync_log.h"
 
-struct sqlite3;
 
 namespace arkelon {
 
+class Connection;
 class Progress;
 class Prompts;
 
@@ -27,9 +27,11 @@ struct SyncCounts {
 };
 
 // Adds a revision for every file that changed, logging one line per compared item. Items
-// captured from a scanner, items without a stored row and empty files get no line. `db` is
-// open on `vaultPath`, which reading connections of their own may open too.
-SyncCounts compareItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names,
+// captured from a scanner, items without a stored row and empty files get no line. The
+// connection is open on `vaultPath`, which reading connections of their own may open too. A
+// vault that another program keeps locked fails the whole run with one line, before any file
+// is compared.
+SyncCounts compareItems(Connection& connection, const std::string& vaultPath, const std::vector<std::string>& names,
                         const std::vector<std::string>& filters, const SyncReport& report, SyncLog& log);
 
 }  // namespace arkelon

@@ -42,8 +42,15 @@ std::string syncFailedLine(std::string_view error, std::string_view what) {
 
 std::string fileInUseLine(std::string_view path) { return "Synchronize failed. File is in use. " + std::string(path); }
 
-std::string vaultUpdateErrorLine(std::string_view name) {
-    return "Synchronize failed. Vault update error. " + std::string(name);
+std::string vaultUpdateErrorLine(std::string_view name, std::string_view reason) {
+    std::string line = "Synchronize failed. Vault update error. " + std::string(name);
+    while (!reason.empty() && reason.back() == ' ') reason.remove_suffix(1);
+    if (!reason.empty()) line += " (" + std::string(reason) + ")";
+    return line;
+}
+
+std::string noRevisionLeftLine(std::string_view name) {
+    return "Synchronize failed. No revision number left. " + std::string(name);
 }
 
 std::string notInVaultLine(std::string_view name) {

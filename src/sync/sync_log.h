@@ -21,7 +21,9 @@ std::string addedLine(int64_t revision, std::string_view name);
 // `error` is a system error text ("Error: ..."); `what` the item name or the compared file.
 std::string syncFailedLine(std::string_view error, std::string_view what);
 std::string fileInUseLine(std::string_view path);
-std::string vaultUpdateErrorLine(std::string_view name);
+// The reason, when there is one, follows the name.
+std::string vaultUpdateErrorLine(std::string_view name, std::string_view reason = {});
+std::string noRevisionLeftLine(std::string_view name);
 std::string notInVaultLine(std::string_view name);
 
 // "Sync " + the vault date text of `when` + ".log" in the program folder.

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "common/path_rules.h"
+#include "sync/sync_log.h"
 #include "vault/item_insert.h"
 #include "vault/item_key.h"
 #include "vault/packing.h"
@@ -19,12 +20,6 @@ std::vector<std::string> syncSet(const std::vector<ItemKey>& keys) {
     return names;
 }
 
-int64_t latestRevision(sqlite3* db, std::string_view name) {
-    Statement query(db, "select MAX(revision) from vault where name=?");
-    query.bind(name);
-    return query.nextRow(1) ? query.integer(0) : 0;
-}
-
 bool hasSourceFile(sqlite3* db, std::string_view name) {
     Statement query(db, "select scanned from vault where name=?");
     query.bind(name);
@@ -38,9 +33,19 @@ std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name,
     return StoredRevision{query.text(0), query.text(1)};
 }
 
-bool insertSyncedRevision(sqlite3* db, std::string_view name, int64_t revision, std::string_view category,
-                          std::string_view date, const PackedFile& packed) {
-    return insertItemRevision(db, name, revision, kSyncedDescription, date, category, packed);
+StoreOutcome storeSyncedRevision(sqlite3* db, std::string_view name, std::string_view category,
+                                 std::string_view date, const PackedFile& packed, SameAs sameAs) {
+    return storeNextRevision(db, name, kSyncedDescription, date, category, packed, sameAs);
+}
+
+std::string storedLine(const StoreOutcome& outcome, std::string_view name) {
+    switch (outcome.result) {
+        case StoreResult::Stored: return addedLine(outcome.revision, name);
+        case StoreResult::Same: return {};
+        case StoreResult::NoRevisionLeft: return noRevisionLeftLine(name);
+        case StoreResult::Failed: break;
+    }
+    return vaultUpdateErrorLine(name, outcome.reason);
 }
 
 }  // namespace arkelon

@@ -44,10 +44,10 @@ CopyResult compareWorkingCopy(sqlite3* db, const std::string& name, const std::s
     const std::string date = vaultDateText(info.st_mtime);
     const std::optional<PackedFile> packed = packFile(copy, filters, prompts, progress);
     if (!packed) return failed(fileInUseLine(copy));
-    const int64_t revision = latest + 1;
-    if (!insertSyncedRevision(db, name, revision, stored ? stored->category : std::string(), date, *packed))
-        return failed(vaultUpdateErrorLine(name));
-    return {addedLine(revision, name), true};
+    const StoreOutcome outcome =
+        storeSyncedRevision(db, name, stored ? stored->category : std::string(), date, *packed, SameAs::AnyRevision);
+    if (outcome.result == StoreResult::Same) return {"same", true};
+    return {storedLine(outcome, name), outcome.result == StoreResult::Stored};
 }
 
 }  // namespace

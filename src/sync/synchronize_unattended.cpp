@@ -12,6 +12,7 @@
 #include "ui/progress.h"
 #include "vault/connection.h"
 #include "vault/open_vault.h"
+#include "vault/statement.h"
 #include "vault/vault_queries.h"
 
 namespace arkelon {
@@ -82,7 +83,9 @@ UnattendedResult synchronizeVaultFile(const std::string& vaultPath, const std::s
         Connection connection;
         const std::string why = openForSync(connection, vaultPath);
         if (!why.empty()) return notOpened(vaultPath, why, folders, std::time(nullptr));
-        keys = listItemKeys(connection.get());
+        keys = listItemKeys(connection);
+        if (connection.heldElsewhere())
+            return notOpened(vaultPath, vaultInUseText(vaultPath), folders, std::time(nullptr));
     }
     return synchronizeUnattended(keys, vaultPath, email, folders, filters);
 }
@@ -101,11 +104,13 @@ UnattendedResult synchronizeUnattended(const std::vector<ItemKey>& keys, const s
     CollectingPrompts prompts;
     NullProgress progress;
     if (!upgradeSchema(connection, vaultPath, prompts, progress)) {
-        const std::string text = vaultPath + " must be converted to a new vault schema first.     ";
+        const std::string text = connection.heldElsewhere()
+                                     ? vaultInUseText(vaultPath)
+                                     : vaultPath + " must be converted to a new vault schema first.     ";
         return finish(false, text, folders, started, text);
     }
     SyncLog log{syncHeaderLine(vaultPath)};
-    compareItems(connection.get(), vaultPath, names, filters, SyncReport{}, log);
+    compareItems(connection, vaultPath, names, filters, SyncReport{}, log);
     return finish(true, {}, folders, started, syncLogText(log));
 }
 

@@ -79,7 +79,7 @@ bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     SyncLog log{syncHeaderLine(state.vault.path)};
-    const SyncCounts counts = compareItems(state.vault.connection.get(), state.vault.path, names, services.filters,
+    const SyncCounts counts = compareItems(state.vault.connection, state.vault.path, names, services.filters,
                                            SyncReport{&prompts, &progress}, log);
     progress.setPosition(0);
     progress.showBar(false);

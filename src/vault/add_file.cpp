@@ -16,10 +16,6 @@ namespace arkelon {
 
 namespace {
 
-constexpr const char* kReplaceItem =
-    "update vault set content=?, keyword=?, scanned='no', date=?, size=?, checksum=?, regsize=? "
-    "where name=? and revision=?";
-
 ItemRow rowOf(const std::string& path, int64_t revision, const std::string& description, const std::string& date,
               const PackedFile& packed, std::string category) {
     return {path + "|" + std::to_string(revision),
@@ -30,20 +26,6 @@ ItemRow rowOf(const std::string& path, int64_t revision, const std::string& desc
             std::to_string(revision),
             std::move(category),
             "none"};
-}
-
-bool replaceRevision(sqlite3* db, const std::string& path, int64_t revision, const std::string& description,
-                     const std::string& date, const PackedFile& packed) {
-    Statement update(db, kReplaceItem);
-    update.bindBlob(packed.content)
-        .bind(description)
-        .bind(date)
-        .bind(static_cast<int64_t>(packed.content.size()))
-        .bind(packed.checksum)
-        .bind(packed.regsize)
-        .bind(path)
-        .bind(revision);
-    return update.execute();
 }
 
 // The category a new item goes to; asks when the caller gave none.
@@ -78,8 +60,7 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
     const std::string checksum = checksumText(fileChecksum(path));
     if (checksum != "0") {
         if (const auto same = findSameChecksum(db, path, checksum)) {
-            showInformation(prompts,
-                            "Revision #" + std::to_string(*same) + " of " + name + " is exactly the same.     ");
+            showSameRevision(prompts, *same, name);
             return;
         }
     }
@@ -94,13 +75,14 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
 
     progress.setWaitCursor(true);
     std::string action = "add: ";
-    bool stored = false;
+    StoreOutcome stored;
     if (revision.decision == RevisionDecision::Replace) {
         progress.setStatus("Updating " + name);
         progress.repaint();
         action = "replace: ";
-        stored = replaceRevision(db, path, revision.highest, keyword, date, *packed);
-        if (stored) outcome.items.push_back({rowOf(path, revision.highest, keyword, date, *packed, {}), true, true});
+        stored = replaceStoredRevision(db, path, revision.highest, keyword, date, *packed);
+        if (stored.result == StoreResult::Stored)
+            outcome.items.push_back({rowOf(path, revision.highest, keyword, date, *packed, {}), true, true});
         progress.setStatus("");
     } else {
         if (context.filterOn) {
@@ -110,21 +92,32 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
         const std::string itemCategory = categoryFor(context, outcome, category, refreshCategories);
         progress.setStatus("Adding " + name);
         progress.repaint();
-        const int64_t next = revision.highest + 1;
-        stored = insertItemRevision(db, path, next, keyword, date, itemCategory, *packed);
-        if (stored) {
+        stored = storeNextRevision(db, path, keyword, date, itemCategory, *packed, SameAs::AnyRevision);
+        if (stored.result == StoreResult::Stored) {
             const bool listed = context.shownCategory == itemCategory || context.shownCategory == kAllCategories;
             if (!listed)
                 showInformation(prompts,
                                 "File was added successfully. \nHowever, you will not see it until you change your "
                                 "current category.      ");
-            outcome.items.push_back({rowOf(path, next, keyword, date, *packed, itemCategory), listed, false});
+            outcome.items.push_back({rowOf(path, stored.revision, keyword, date, *packed, itemCategory), listed, false});
         }
         progress.setStatus("");
     }
 
-    if (stored && description.empty()) context.changeLog.write(context.vault, "Added: " + path);
-    if (!stored) showError(prompts, "Unable to " + action + name + ".     ");
+    switch (stored.result) {
+        case StoreResult::Stored:
+            if (description.empty()) context.changeLog.write(context.vault, "Added: " + path);
+            break;
+        case StoreResult::Same:
+            // Another program stored this content while the questions were open.
+            showSameRevision(prompts, stored.revision, name);
+            break;
+        case StoreResult::NoRevisionLeft: showError(prompts, noRevisionLeftText(name)); break;
+        case StoreResult::Failed:
+            showError(prompts, "Unable to " + action + name + ".     " +
+                                   (stored.reason.empty() ? std::string() : "\n" + stored.reason));
+            break;
+    }
     progress.setWaitCursor(false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The one statement that stores a file as a new revision of an item, shared by the window's
-// add, synchronize and the command-line tool, so both write exactly the same row.
+// The statements that store a file's content as an item, shared by the window's add,
+// synchronize and the command-line tool, so all write exactly the same row. Each runs in one
+// write transaction with the check that the content is not stored already, so that programs
+// adding to the same vault at once take turns and never store a revision twice.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +16,28 @@ struct PackedFile;
 // The file's modification time as the `date` column holds it; empty when unreadable.
 std::string modifiedDateText(const std::string& path);
 
-// Inserts `packed` as revision `revision` of `path`, not scanned and without a label.
-bool insertItemRevision(sqlite3* db, std::string_view path, int64_t revision, std::string_view description,
-                        std::string_view date, std::string_view category, const PackedFile& packed);
+enum class StoreResult { Stored, Same, NoRevisionLeft, Failed };
+
+struct StoreOutcome {
+    StoreResult result = StoreResult::Failed;
+    // The revision stored, or the stored one that holds the same content.
+    int64_t revision = 0;
+    // Why it failed, for the user; empty when SQLite gave no reason.
+    std::string reason;
+};
+
+// Which stored revisions count as already holding the content.
+enum class SameAs { AnyRevision, LatestRevision };
+
+// Inserts `packed` as the next revision of `path`, not scanned and without a label, unless
+// a stored revision holds the same content.
+StoreOutcome storeNextRevision(sqlite3* db, std::string_view path, std::string_view description,
+                               std::string_view date, std::string_view category, const PackedFile& packed,
+                               SameAs sameAs);
+
+// Overwrites revision `revision` of `path` with `packed`, its content and type together,
+// unless a stored revision holds the same content.
+StoreOutcome replaceStoredRevision(sqlite3* db, std::string_view path, int64_t revision,
+                                   std::string_view description, std::string_view date, const PackedFile& packed);
 
 }  // namespace arkelon

@@ -37,6 +37,24 @@ void forget(OpenVault& vault) {
     vault.path.clear();
 }
 
+std::string fullPath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// A vault is a regular file; anything else is named for what it is before any reading, which
+// could block on a pipe or a device.
+bool isVaultFile(const std::string& path, Prompts& prompts) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return true;  // the open says nothing, as before
+    if (S_ISREG(info.st_mode)) return true;
+    const std::string name(fileNamePart(path));
+    showError(prompts, name + (S_ISDIR(info.st_mode) ? " is a folder, not a vault.     " : " is not a valid vault.     "));
+    return false;
+}
+
 bool hasShortNameColumn(const Connection& connection) {
     // Only whether the column prepares matters; counting every row would read the whole vault.
     Statement check(connection.get(), "select count(shortname) from vault where 0");
@@ -79,6 +97,10 @@ std::string vaultWindowTitle(bool secure) {
 bool validateVault(const Connection& connection, std::string_view path, bool secure, Prompts& prompts) {
     Statement count(connection.get(), "select count() from vault");
     if (count.nextRow(1)) return true;
+    if (count.busy() || connection.heldElsewhere()) {
+        showError(prompts, vaultInUseText(path));
+        return false;
+    }
     const std::string name(fileNamePart(path));
     showError(prompts, name + (secure ? " is encrypted and must be decrypted with a valid key first.     "
                                       : " is not a valid vault.     "));
@@ -88,6 +110,14 @@ bool validateVault(const Connection& connection, std::string_view path, bool sec
 bool openVaultFull(OpenVault& vault, Prompts& prompts, Progress& progress, const VaultHooks& hooks) {
     vault.open = false;
     vault.connection.close();
+    // The change log and the synchronize header name the vault by the path held here.
+    vault.path = fullPath(vault.path);
+    if (!isVaultFile(vault.path, prompts)) {
+        vault.secure = false;
+        vault.key.clear();
+        forget(vault);
+        return false;
+    }
     if (isSecureVaultPath(vault.path)) {
         if (!hooks.openSecure || !hooks.openSecure(vault, prompts)) {
             vault.secure = false;
@@ -137,6 +167,10 @@ void applyConnectionSettings(const Connection& connection) {
 
 bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress) {
     if (hasShortNameColumn(connection)) return true;
+    if (connection.heldElsewhere()) {
+        showError(prompts, vaultInUseText(path));
+        return false;
+    }
     // A read-only file prepares the change but refuses it when stepped: both mean refusal.
     Statement alter(connection.get(), "alter table vault add shortname TEXT default 0 NOT NULL");
     if (!alter.execute()) {

@@ -54,7 +54,8 @@ void closeVault(OpenVault& vault, const VaultHooks& hooks);
 void applyConnectionSettings(const Connection& connection);
 
 // Adds the `shortname` column to vaults made before it existed and fills it. False only
-// when the vault cannot be altered (for instance a read-only file); the message names it.
+// when the vault cannot be altered (for instance a read-only file) or another program holds
+// it; the message names it.
 bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress);
 
 // Writes the template to a file of its own in Temp and moves it over target, replacing any

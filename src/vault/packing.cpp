@@ -74,6 +74,12 @@ std::string tooLargeText(const std::string& name) {
 std::optional<PackedFile> pack(const std::string& path, const std::vector<std::string>& userFilters,
                                const Report& report) {
     const std::string name = shortName(path);
+    // The name column and the archive entry hold UTF-8 text: other bytes would come back as
+    // another name, which restores to another place.
+    if (!isValidUtf8(path)) {
+        report.error("Unable to add: " + name + ".     \nIts name is not valid UTF-8 text; rename the file first.     ");
+        return std::nullopt;
+    }
     FileHandle file(path);
     struct stat info {};
     if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) {

@@ -1,5 +1,8 @@
 #include "vault/revision.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "ui/prompts.h"
 #include "vault/packing.h"
 #include "vault/statement.h"
@@ -52,6 +55,26 @@ RevisionOutcome decideRevision(sqlite3* db, std::string_view path, bool askWhenN
     RevisionOutcome outcome{RevisionDecision::Undecided, highest.integer(0)};
     outcome.decision = outcome.highest < 2 || count < 2 ? askReplace(name, prompts) : askAnotherVersion(name, prompts);
     return outcome;
+}
+
+int64_t latestRevision(sqlite3* db, std::string_view name) {
+    Statement query(db, "select MAX(revision) from vault where name=?");
+    query.bind(name);
+    return query.nextRow(1) ? query.integer(0) : 0;
+}
+
+std::optional<int64_t> revisionAfter(int64_t highest) {
+    if (highest == std::numeric_limits<int64_t>::max()) return std::nullopt;
+    return std::max<int64_t>(highest, 0) + 1;
+}
+
+std::string noRevisionLeftText(std::string_view shortName) {
+    return "Unable to add: " + std::string(shortName) + ".     \nIts highest revision number is the last one a vault can hold.     ";
+}
+
+void showSameRevision(Prompts& prompts, int64_t revision, std::string_view shortName) {
+    showInformation(prompts,
+                    "Revision #" + std::to_string(revision) + " of " + std::string(shortName) + " is exactly the same.     ");
 }
 
 std::optional<int64_t> findSameChecksum(sqlite3* db, std::string_view path, std::string_view checksum) {

@@ -23,6 +23,18 @@ struct RevisionOutcome {
 // a new revision or nothing. `askWhenNew` also asks before adding a name not yet stored.
 RevisionOutcome decideRevision(sqlite3* db, std::string_view path, bool askWhenNew, Prompts& prompts);
 
+// The highest stored revision of `name`; 0 when the name has no row.
+int64_t latestRevision(sqlite3* db, std::string_view name);
+
+// The revision number after `highest`; none once the numbers are used up.
+std::optional<int64_t> revisionAfter(int64_t highest);
+
+// "<name> has no revision number left ...": refuses a revision after the highest number.
+std::string noRevisionLeftText(std::string_view shortName);
+
+// Tells that revision `revision` of the file holds this content already.
+void showSameRevision(Prompts& prompts, int64_t revision, std::string_view shortName);
+
 // The first stored revision of `path` whose checksum text equals `checksum`.
 std::optional<int64_t> findSameChecksum(sqlite3* db, std::string_view path, std::string_view checksum);
 

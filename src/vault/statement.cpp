@@ -2,10 +2,18 @@
 
 #include <sqlite3.h>
 
+#include "common/path_rules.h"
+
 namespace arkelon {
 
-Statement::Statement(sqlite3* db, const char* sql) {
-    if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (!db) {
+        error_ = SQLITE_MISUSE;
+        return;
+    }
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        fail(rc);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
@@ -21,8 +29,10 @@ Statement::~Statement() {
 Statement& Statement::bind(std::string_view text) {
     if (ok()) {
         bound_ = true;
-        bindsOk_ = sqlite3_bind_text64(stmt_, nextParameter_++, text.data(), text.size(), SQLITE_TRANSIENT,
-                                       SQLITE_UTF8) == SQLITE_OK;
+        const int rc = sqlite3_bind_text64(stmt_, nextParameter_++, text.data(), text.size(), SQLITE_TRANSIENT,
+                                           SQLITE_UTF8);
+        bindsOk_ = rc == SQLITE_OK;
+        if (!bindsOk_) fail(rc);
     }
     return *this;
 }
@@ -30,7 +40,9 @@ Statement& Statement::bind(std::string_view text) {
 Statement& Statement::bind(int64_t value) {
     if (ok()) {
         bound_ = true;
-        bindsOk_ = sqlite3_bind_int64(stmt_, nextParameter_++, value) == SQLITE_OK;
+        const int rc = sqlite3_bind_int64(stmt_, nextParameter_++, value);
+        bindsOk_ = rc == SQLITE_OK;
+        if (!bindsOk_) fail(rc);
     }
     return *this;
 }
@@ -40,8 +52,10 @@ Statement& Statement::bindBlob(std::span<const unsigned char> bytes) {
         bound_ = true;
         // A zero-length blob still has to be a blob, not NULL.
         static const unsigned char empty = 0;
-        bindsOk_ = sqlite3_bind_blob64(stmt_, nextParameter_++, bytes.empty() ? &empty : bytes.data(),
-                                       bytes.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+        const int rc = sqlite3_bind_blob64(stmt_, nextParameter_++, bytes.empty() ? &empty : bytes.data(),
+                                           bytes.size(), SQLITE_TRANSIENT);
+        bindsOk_ = rc == SQLITE_OK;
+        if (!bindsOk_) fail(rc);
     }
     return *this;
 }
@@ -50,7 +64,9 @@ bool Statement::execute() {
     if (!ok() || done_) return false;
     done_ = true;
     const int rc = sqlite3_step(stmt_);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    fail(rc);
+    return false;
 }
 
 bool Statement::nextRow(int columns) {
@@ -59,10 +75,24 @@ bool Statement::nextRow(int columns) {
         const int rc = sqlite3_step(stmt_);
         if (rc != SQLITE_ROW) {
             done_ = true;
+            if (rc != SQLITE_DONE) fail(rc);
             return false;
         }
         if (sqlite3_column_count(stmt_) == columns) return true;
     }
+}
+
+void Statement::fail(int code) {
+    if (error_ != 0) return;
+    error_ = code;
+    errorText_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+}
+
+bool Statement::busy() const { return isBusyCode(error_); }
+
+bool isBusyCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string Statement::text(int column) const {
@@ -80,6 +110,16 @@ std::span<const unsigned char> Statement::blob(int column) const {
     const int size = sqlite3_column_bytes(stmt_, column);
     return bytes ? std::span(static_cast<const unsigned char*>(bytes), static_cast<size_t>(size))
                  : std::span<const unsigned char>();
+}
+
+std::string vaultInUseText(std::string_view vaultPath) {
+    return std::string(fileNamePart(vaultPath)) + " is in use by another program.     ";
+}
+
+std::string failureReason(sqlite3* db, bool busy, const std::string& errorText) {
+    if (!busy) return errorText;
+    const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return vaultInUseText(path ? path : "The vault");
 }
 
 int64_t queryInteger(sqlite3* db, const char* sql, int64_t fallback) {

@@ -37,18 +37,40 @@ public:
     // Advances to the next row that has exactly `columns` columns; false when there is none.
     bool nextRow(int columns);
 
+    // The SQLite result code of the first failure (prepare, bind or step); 0 when none.
+    int error() const { return error_; }
+    // SQLite's words for that failure; empty when none.
+    const std::string& errorText() const { return errorText_; }
+    // The failure was another program's lock on the vault.
+    bool busy() const;
+
     std::string text(int column) const;
     int64_t integer(int column) const;
     double real(int column) const;
     std::span<const unsigned char> blob(int column) const;
 
 private:
+    void fail(int code);
+
+    sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    int error_ = 0;
+    std::string errorText_;
     int nextParameter_ = 1;
     bool bindsOk_ = true;
     bool bound_ = false;
     bool done_ = false;
 };
+
+// True for SQLite's result codes of a database that another connection holds.
+bool isBusyCode(int code);
+
+// "<file> is in use by another program.     ": the vault named by `vaultPath` stayed locked.
+std::string vaultInUseText(std::string_view vaultPath);
+
+// Why a statement on `db` failed, for the user: the in-use message for a lock, otherwise
+// SQLite's words.
+std::string failureReason(sqlite3* db, bool busy, const std::string& errorText);
 
 // First column of the first row of a one-column query, or `fallback`.
 int64_t queryInteger(sqlite3* db, const char* sql, int64_t fallback = 0);

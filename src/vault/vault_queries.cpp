@@ -63,17 +63,17 @@ std::optional<std::array<std::string, 4>> vaultStatistics(sqlite3* db) {
     };
 }
 
-std::vector<ItemKey> listItemKeys(sqlite3* db) {
-    std::vector<ItemKey> keys;
-    Statement rows(db, "select name, keyword, date, revision from vault order by name, date ASC, revision");
-    while (rows.nextRow(4)) keys.push_back(ItemKey{rows.text(0), rows.integer(3)});
-    return keys;
-}
-
 std::vector<ItemKey> listItemKeys(const std::string& vaultPath) {
     Connection connection;
     if (!connection.open(vaultPath)) return {};
-    return listItemKeys(connection.get());
+    return listItemKeys(connection);
+}
+
+std::vector<ItemKey> listItemKeys(const Connection& connection) {
+    std::vector<ItemKey> keys;
+    Statement rows(connection.get(), "select name, keyword, date, revision from vault order by name, date ASC, revision");
+    while (rows.nextRow(4)) keys.push_back(ItemKey{rows.text(0), rows.integer(3)});
+    return keys;
 }
 
 }  // namespace arkelon

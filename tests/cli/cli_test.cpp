@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "cli_fixture.h"
 #include "support/vault_fixture.h"
@@ -186,6 +188,71 @@ TEST_F(CliTest, MissingOrForeignVaultsFailWithAMessage) {
         EXPECT_NE(foreign.err.find("text.ddb is not a valid vault."), std::string::npos) << command << foreign.err;
     }
     EXPECT_EQ(cli({"create", vault}).status, 1);
+}
+
+TEST_F(CliTest, AFolderGivenAsAVaultIsNamedForWhatItIs) {
+    for (const char* name : {"folder.ddb", "folder.ddbs"}) {
+        std::filesystem::create_directory(dir.file(name));
+        const CliRun run = cli({"list", dir.file(name)});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.err, "arkelon-cli: " + std::string(name) + " is a folder, not a vault.\n");
+    }
+}
+
+TEST_F(CliTest, ARelativeVaultPathIsSynchronizedInFull) {
+    ASSERT_EQ(cli({"add", "v.ddb", "docs/report.txt"}).status, 0);
+    const CliRun sync = cli({"sync", "./v.ddb"});
+    EXPECT_EQ(sync.status, 0);
+    EXPECT_EQ(sync.out.substr(0, sync.out.find('\n')), syncHeaderLine(vault));
+}
+
+TEST_F(CliTest, ListShowsControlCharactersEscapedOnOneLine) {
+    dir.write("docs/two\nlines.txt", "text");
+    ASSERT_EQ(cli({"add", vault, "docs/two\nlines.txt"}).status, 0);
+    const CliRun list = cli({"list", vault});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2) << list.out;
+    EXPECT_NE(list.out.find(dir.file("docs/two\\nlines.txt")), std::string::npos) << list.out;
+}
+
+TEST_F(CliTest, ANameThatIsNotUtf8IsRefusedWithItsReason) {
+    dir.write("docs/bad\xff.txt", "text");
+    const CliRun add = cli({"add", vault, "docs/bad\xff.txt"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_NE(add.err.find("Its name is not valid UTF-8 text; rename the file first."), std::string::npos) << add.err;
+    EXPECT_EQ(test::queryText(vault, "select count() from vault"), "0");
+}
+
+TEST_F(CliTest, TheLastRevisionNumberIsRefusedByAddAndSync) {
+    const std::string report = dir.file("docs/report.txt");
+    sqlite3* db = nullptr;
+    sqlite3_open(vault.c_str(), &db);
+    sqlite3_exec(db,
+                 ("insert into vault values ('" + report +
+                  "','txt',1,'none',x'41','',9223372036854775807,'none','1','no','none',1,'report.txt')")
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const CliRun add = cli({"add", vault, report});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_NE(add.err.find("Its highest revision number is the last one a vault can hold."), std::string::npos)
+        << add.err;
+    const CliRun sync = cli({"sync", vault});
+    EXPECT_EQ(sync.status, 1);
+    EXPECT_NE(sync.out.find(noRevisionLeftLine(report)), std::string::npos) << sync.out;
+    EXPECT_EQ(test::queryText(vault, "select count() from vault"), "1");
+}
+
+TEST_F(CliTest, TwoAddsOfOneFolderAtOnceStoreEachFileOnce) {
+    std::filesystem::create_directories(dir.file("many"));
+    for (int k = 0; k < 30; ++k) dir.write("many/f" + std::to_string(k) + ".txt", std::string(3000 + k, 'm'));
+    CliRun runs[2];
+    std::thread other([&] { runs[1] = cli({"add", vault, "many", "-r"}); });
+    runs[0] = cli({"add", vault, "many", "-r"});
+    other.join();
+    for (const CliRun& run : runs) EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::queryText(vault, "select count() from vault"), "30");
+    EXPECT_EQ(test::queryText(vault, "select count() from vault where revision<>1"), "0");
 }
 
 }  // namespace

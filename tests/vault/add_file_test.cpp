@@ -8,6 +8,8 @@
 #include "support/scripted_prompts.h"
 #include "vault/change_log.h"
 #include "vault/checksum.h"
+#include "vault/item_key.h"
+#include "vault/packing.h"
 #include "vault/vault_date.h"
 
 namespace arkelon {
@@ -201,7 +203,8 @@ TEST_F(AddFileTest, AFailedStatementIsReportedAndLogsNothing) {
     const std::string path = file("report.doc", "first");
     vault.exec("create trigger refuse before insert on vault begin select raise(abort, 'no'); end");
     addFile(context, outcome, path, "", "none", false);
-    EXPECT_EQ(prompts.shown().back().text, "Unable to add: report.doc.     ");
+    // SQLite's reason follows the message.
+    EXPECT_EQ(prompts.shown().back().text, "Unable to add: report.doc.     \nno");
     EXPECT_EQ(prompts.shown().back().icon, Icon::Error);
     EXPECT_TRUE(outcome.items.empty());
     EXPECT_EQ(logActions(), "");
@@ -213,9 +216,35 @@ TEST_F(AddFileTest, AFailedStatementIsReportedAndLogsNothing) {
     file("report.doc", "second");
     prompts.queue(Answer::Yes);
     add(path);
-    EXPECT_EQ(prompts.shown().back().text, "Unable to replace: report.doc.     ");
+    EXPECT_EQ(prompts.shown().back().text, "Unable to replace: report.doc.     \nno");
     EXPECT_EQ(column("checksum", path, 1), stored);
     EXPECT_EQ(outcome.items.size(), 1u);
+}
+
+// The filters decide how content is packed; a replace after they changed must store the type
+// of the content it writes, or the item cannot be written back.
+TEST_F(AddFileTest, AReplaceStoresTheTypeOfTheContentItWrites) {
+    struct Case {
+        std::vector<std::string> firstFilters, replaceFilters;
+        const char* firstType;
+        const char* replaceType;
+    };
+    for (const Case& c : {Case{{"txt"}, {}, "txt", "zip"}, Case{{}, {"txt"}, "zip", "txt"}}) {
+        const std::string path = file("notes" + std::string(c.firstType) + ".txt", "first words");
+        filters = c.firstFilters;
+        add(path);
+        ASSERT_EQ(column("type", path, 1), c.firstType);
+        const std::string second = "second words, longer than the first ones, " + std::string(200, 'w');
+        file("notes" + std::string(c.firstType) + ".txt", second);
+        filters = c.replaceFilters;
+        prompts.queue(Answer::Yes);
+        add(path);
+        EXPECT_EQ(column("revision", path, 1), "1");
+        EXPECT_EQ(column("type", path, 1), c.replaceType);
+        const std::string out = vault.dir.file("out.txt");
+        ASSERT_TRUE(writeItemToFile(vault.db(), ItemKey{path, 1}, out, progress));
+        EXPECT_EQ(vault.dir.read("out.txt"), second) << c.firstType;
+    }
 }
 
 TEST_F(AddFileTest, RefusedRevisionsAndUnpackableFilesStoreNothing) {

@@ -11,6 +11,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
+#include "vault/change_log.h"
 #include "vault/statement.h"
 #include "vault/vault_queries.h"
 
@@ -60,6 +61,33 @@ TEST_F(OpenVaultTest, TextFileNamedDdbIsNotAVault) {
     EXPECT_EQ(vault.path, "");
     EXPECT_FALSE(vault.connection);
     EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(OpenVaultTest, AFolderIsNamedForWhatItIs) {
+    for (const char* name : {"folder.ddb", "folder.ddbs"}) {
+        fs::create_directory(dir.file(name));
+        EXPECT_FALSE(open(dir.file(name)));
+        EXPECT_EQ(prompts.shown().back().text, std::string(name) + " is a folder, not a vault.     ");
+        EXPECT_EQ(prompts.shown().back().icon, Icon::Error);
+        EXPECT_EQ(vault.path, "");
+        EXPECT_FALSE(vault.connection);
+    }
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(OpenVaultTest, ARelativePathIsHeldAndLoggedInFull) {
+    test::writeEmptyVault(dir.file("v.ddb"));
+    ChangeLog log;
+    log.limit = 500;
+    hooks.recordAction = recordingTo(log);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const bool opened = open("./v.ddb");
+    fs::current_path(before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(vault.path, dir.file("v.ddb"));
+    closeVault(vault, hooks);
+    EXPECT_EQ(test::queryText(dir.file("v.ddb"), "select group_concat(distinct vault) from log"), dir.file("v.ddb"));
 }
 
 TEST_F(OpenVaultTest, MissingFileFailsSilently) {

@@ -12,6 +12,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
+#include "common/path_rules.h"
 #include "vault/checksum.h"
 #include "vault/connection.h"
 #include "vault/item_key.h"
@@ -189,13 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFileAt(p, "");
                         ASSERT_EQ(::truncate(p.c_str(), int64_t{1} << 31), 0);
                     },
-                    "File is too large: huge.txt.     \nA vault item holds at most 1000000000 bytes.     "}),
+                    "File is too large: huge.txt.     \nA vault item holds at most 1000000000 bytes.     "},
+        RefusalCase{"NameNotUtf8", "bad\xff.txt", [](const std::string& p) { writeFileAt(p, "some text"); },
+                    "Unable to add: bad\xff.txt.     \nIts name is not valid UTF-8 text; rename the file first.     "}),
     [](const auto& p) { return p.param.label; });
 
 TEST(PackFile, SilentVariantShowsNothing) {
     TempDir dir;
     dir.write("notes.txt", "hello");
     EXPECT_EQ(packFileSilently(dir.file("notes.txt"), {})->type, "zip");
+}
+
+TEST(ValidUtf8, AcceptsWellFormedTextOnly) {
+    for (const char* good : {"", "plain.txt", "caf\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "a\nb"})
+        EXPECT_TRUE(isValidUtf8(good)) << good;
+    for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                            "caf\xe9"})
+        EXPECT_FALSE(isValidUtf8(bad)) << bad;
 }
 
 TEST(StoredType, TakesTheTextAfterTheLastDotOfTheName) {
