@@ -3,7 +3,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "common/make_folders.h"
 #include "common/path_rules.h"
 #include "sync/sync_store.h"
 #include "vault/checksum.h"
@@ -51,9 +50,9 @@ RestoreResult restoreOne(CliContext& context, const std::string& name) {
             return RestoreResult::Failed;
         }
     }
-    makeFolders(std::string(folderPart(name)));
-    if (!writeItemToFile(db, key, name, context.progress())) {
-        showError(prompts, "Unable to restore: " + name + ".");
+    if (const ItemWrite written = writeItemToFile(db, key, name, context.progress(), MissingFolders::Create);
+        !written) {
+        showError(prompts, "Unable to restore: " + name + ". " + written.reason);
         return RestoreResult::Failed;
     }
     return RestoreResult::Restored;
@@ -81,8 +80,8 @@ int runExtract(CliContext& context) {
         tell(target + " exists; add --force to replace it.");
         return kExitItemsFailed;
     }
-    if (!writeItemToFile(db, key, target, context.progress())) {
-        tell("Unable to extract: " + shortName(key.name) + ".");
+    if (const ItemWrite written = writeItemToFile(db, key, target, context.progress()); !written) {
+        tell("Unable to extract: " + shortName(key.name) + ". " + written.reason);
         return kExitItemsFailed;
     }
     std::puts(target.c_str());
