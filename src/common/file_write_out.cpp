@@ -26,7 +26,8 @@ mode_t normalFileMode() {
         std::ifstream status("/proc/self/status");
         std::string line;
         while (std::getline(status, line))
-            if (line.starts_with("Umask:")) return static_cast<mode_t>(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
         return static_cast<mode_t>(0644);
     }();
     return mode;

@@ -5,8 +5,8 @@
 namespace arkelon {
 
 bool isWindowsPath(std::string_view path) {
-    const bool driveLetter =
-        path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
+                             ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     return driveLetter || path.starts_with("\\\\");
 }
 

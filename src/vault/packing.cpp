@@ -186,7 +186,8 @@ ItemWrite writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& ta
     if (unpack) status.emplace(progress, targetPath);
     const UnzippedEntry entry = unzipEntry(content, shortName(key.name));
     switch (entry.result) {
-    case UnzipResult::Done: return writeChecked(entry.bytes, checksum, unpack ? entry.bytes : content, targetPath, folders);
+    case UnzipResult::Done:
+        return writeChecked(entry.bytes, checksum, unpack ? entry.bytes : content, targetPath, folders);
     case UnzipResult::NoMemory: return failedWrite(systemErrorText(ENOMEM));
     case UnzipResult::Damaged: break;
     }

@@ -306,7 +306,8 @@ std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entr
         // A stored entry must be declared stored, or libzip would deflate it once more.
         if (index >= 0 && entry.method == ZIP_CM_STORE)
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        written = index >= 0 && zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), representableInZip(modified), 0) == 0 &&
+        written = index >= 0 &&
+                  zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), representableInZip(modified), 0) == 0 &&
                   zip_close(archive) == 0;
         if (!written) zip_discard(archive);
     }

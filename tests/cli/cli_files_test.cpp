@@ -113,7 +113,8 @@ TEST_F(CliFilesTest, RestoreNeverWritesIntoAFifo) {
         EXPECT_EQ(dir.read("docs/notes.txt"), "kept words");
     }
     const CliRun forced = cli({"restore", vault, "report.txt", "--force"}, kMustNotHang);
-    EXPECT_TRUE(contains(forced.err, "Unable to restore: " + dir.file("docs/report.txt") + ". " + std::string(kNotRegular)))
+    EXPECT_TRUE(
+        contains(forced.err, "Unable to restore: " + dir.file("docs/report.txt") + ". " + std::string(kNotRegular)))
         << forced.err;
     EXPECT_EQ(namesIn("docs"), (std::vector<std::string>{"notes.txt", "report.txt"}));
 }
@@ -194,7 +195,8 @@ TEST_F(CliFilesTest, RecursiveAddGoesOnPastAFolderItCannotRead) {
     fs::permissions(dir.file("tree/locked"), fs::perms::owner_all);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(contains(run.err, "Unable to read the folder " + dir.file("tree/locked") + ": Error: Permission denied"))
+    EXPECT_TRUE(
+        contains(run.err, "Unable to read the folder " + dir.file("tree/locked") + ": Error: Permission denied"))
         << run.err;
     EXPECT_TRUE(contains(run.err, "Added 15, unchanged 0, failed 1.")) << run.err;
     EXPECT_EQ(test::queryText(vault, "select count() from vault where name like '%/locked/%'"), "0");

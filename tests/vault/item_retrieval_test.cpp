@@ -170,9 +170,10 @@ TEST_F(ItemRetrievalTest, AFailedRestoreKeepsTheOldFileAndLeavesNoFolderBehind) 
     retrieval.restore(1);
     EXPECT_EQ(readFile(kept), "mine");
     EXPECT_FALSE(fs::exists(source("new")));
+    const std::string damaged = ".     \nError: The item's content is damaged";
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"kept.txt file exists. Do you want to replace it?     ",
-                                                         "Unable to restore: kept.txt.     \nError: The item's content is damaged",
-                                                         "Unable to restore: fresh.txt.     \nError: The item's content is damaged"}));
+                                                         "Unable to restore: kept.txt" + damaged,
+                                                         "Unable to restore: fresh.txt" + damaged}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "pc"), fs::directory_iterator()), 1);
 }
 

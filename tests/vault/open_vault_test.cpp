@@ -170,7 +170,8 @@ TEST_F(CreateVaultTest, VaultsMadeAtTheSameTimeDoNotShareTheirTemporaryFile) {
 
 TEST_F(CreateVaultTest, UnwritableTargetShowsTheSystemError) {
     EXPECT_FALSE(createVaultFromTemplate(dir.file("no/such/folder/new.ddb"), prompts));
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Unable to create new Vault.     \nError: No such file or directory"}));
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"Unable to create new Vault.     \nError: No such file or directory"}));
     fs::create_directory(dir.file("folder.ddb"));
     EXPECT_FALSE(createVaultFromTemplate(dir.file("folder.ddb"), prompts));
     EXPECT_EQ(prompts.texts().back(), "Unable to create new Vault.     \nError: Is a directory");
