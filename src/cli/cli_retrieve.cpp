@@ -3,6 +3,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
+#include "common/file_bytes.h"
 #include "common/path_rules.h"
 #include "sync/sync_store.h"
 #include "vault/checksum.h"
@@ -43,8 +44,13 @@ RestoreResult restoreOne(CliContext& context, const std::string& name) {
     const ItemKey key{name, latestRevision(db, name)};
     if (exists(name)) {
         const auto stored = storedRevision(db, name, key.revision);
-        if (stored && stored->checksum != "0" && checksumText(fileChecksum(name)) == stored->checksum)
-            return RestoreResult::UpToDate;
+        const FileCrc disk = fileChecksum(name);
+        // No use asking for --force: it is never replaced.
+        if (disk.error == kNotRegularFile) {
+            showError(prompts, "Unable to restore: " + name + ". " + systemErrorText(disk.error));
+            return RestoreResult::Failed;
+        }
+        if (stored && stored->checksum != "0" && checksumText(disk) == stored->checksum) return RestoreResult::UpToDate;
         if (!context.options().force) {
             showError(prompts, name + " exists and differs from the vault; add --force to replace it.");
             return RestoreResult::Failed;

@@ -109,13 +109,13 @@ TEST_F(CliFilesTest, RestoreNeverWritesIntoAFifo) {
         const CliRun run = cli(arguments, kMustNotHang);
         ASSERT_FALSE(run.timedOut) << force;
         EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, "Unable to restore: " + dir.file("docs/report.txt") + ". " +
+                                          std::string(kNotRegular)))
+            << run.err;
+        EXPECT_TRUE(contains(run.err, ", failed 1.")) << run.err;
         EXPECT_TRUE(isFifo("docs/report.txt"));
         EXPECT_EQ(dir.read("docs/notes.txt"), "kept words");
     }
-    const CliRun forced = cli({"restore", vault, "report.txt", "--force"}, kMustNotHang);
-    EXPECT_TRUE(
-        contains(forced.err, "Unable to restore: " + dir.file("docs/report.txt") + ". " + std::string(kNotRegular)))
-        << forced.err;
     EXPECT_EQ(namesIn("docs"), (std::vector<std::string>{"notes.txt", "report.txt"}));
 }
 
