@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_write_out.h"
 #include "support/bench_timer.h"
-#include "ui/progress.h"
 #include "vault/packing.h"
 #include "vault/zip_archive.h"
 
@@ -67,10 +67,10 @@ void run(const char* label, const std::string& path, const std::vector<unsigned 
         compress2(zlibOut.data(), &zlibSize, bytes.data(), bytes.size(), 6);
     });
 
-    NullProgress progress;
     const std::string target = path + ".out";
     const double unpackMs = bench::timeRuns("unpack to a file", runs, [&] {
-        extractZipEntryFromMemory(packed->content, std::filesystem::path(path).filename().string(), target, progress);
+        const UnzippedEntry entry = unzipEntry(packed->content, std::filesystem::path(path).filename().string());
+        writeFileOut(target, entry.bytes);
     });
     std::filesystem::remove(target);
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "common/file_bytes.h"
+#include "common/file_write_out.h"
 #include "common/path_rules.h"
 
 namespace arkelon {
@@ -39,7 +39,8 @@ std::string helpPagePath(std::string_view folder) {
 
 bool writeHelpPage(const std::string& path, std::string_view html) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(html.data());
-    return writeFileBytes(path, std::span<const unsigned char>(bytes, html.size()));
+    // Replaced, never written in place: a link left in the work folder is not followed.
+    return writeFileOut(path, std::span<const unsigned char>(bytes, html.size())) == 0;
 }
 
 }  // namespace arkelon

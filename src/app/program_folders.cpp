@@ -16,11 +16,15 @@ ProgramFolders::ProgramFolders(std::string_view executablePath) {
 void emptyFolder(const std::string& folder) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
-    if (error) return;
-    for (const fs::directory_entry& entry : it) {
-        if (entry.is_directory(error)) continue;
-        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
-        fs::remove(entry.path(), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        // A link is removed as a link: whatever it points to, elsewhere, is none of ours.
+        std::error_code ignored;
+        const fs::file_status status = it->symlink_status(ignored);
+        if (ignored || fs::is_directory(status)) continue;
+        if (fs::is_regular_file(status))
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow,
+                            ignored);
+        fs::remove(it->path(), ignored);
     }
 }
 

@@ -24,8 +24,8 @@ private:
     std::string program_;
 };
 
-// Deletes every plain file directly in the folder, making it writable first; failures are
-// skipped and subfolders are left alone.
+// Deletes every file and link directly in the folder, making files writable first; links are
+// removed, never followed. Failures are skipped and subfolders are left alone.
 void emptyFolder(const std::string& folder);
 
 // Creates the folder when missing; false when it cannot exist.

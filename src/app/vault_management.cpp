@@ -93,7 +93,7 @@ VaultViewChange newVaultCommand(MainState& state, ListServices& services, Rememb
         showError(services.prompts, "Vault " + name + " is open and cannot be replaced. Please open another vault first.     ");
         return {};
     }
-    if (!createVaultFromTemplate(*target, services.folders, services.prompts)) return {};
+    if (!createVaultFromTemplate(*target, services.prompts)) return {};
     if (!askYesNo(services.prompts,
                   "Vault " + name + " was created successfully. Do you want to open it now?     "))
         return {};

@@ -74,17 +74,27 @@ private:
         plan.files.push_back(path);
     }
 
-    void addFolder(const std::string& folder, FilePlan& plan) const {
+    // Folder by folder, so that a folder that cannot be read is told and the others are still
+    // added. Links to folders are not followed, so no loop can form.
+    void addFolder(const std::string& top, FilePlan& plan) const {
         std::vector<std::string> found;
-        std::error_code error;
-        fs::recursive_directory_iterator walk(folder, error);
-        for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-            std::error_code typeError;
-            if (walk->is_regular_file(typeError)) found.push_back(walk->path().string());
-        }
-        if (error) {
-            tell("Unable to read the folder " + folder + ": " + systemErrorText(error.value()));
-            ++plan.failures;
+        std::vector<std::string> pending{top};
+        while (!pending.empty()) {
+            const std::string folder = std::move(pending.back());
+            pending.pop_back();
+            std::error_code error;
+            fs::directory_iterator walk(folder, error);
+            for (; !error && walk != fs::directory_iterator(); walk.increment(error)) {
+                std::error_code typeError;
+                if (fs::is_directory(walk->symlink_status(typeError)))
+                    pending.push_back(walk->path().string());
+                else if (walk->is_regular_file(typeError))
+                    found.push_back(walk->path().string());
+            }
+            if (error) {
+                tell("Unable to read the folder " + folder + ": " + systemErrorText(error.value()));
+                ++plan.failures;
+            }
         }
         std::sort(found.begin(), found.end());
         for (const std::string& path : found) addFile(path, plan);

@@ -3,7 +3,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "common/make_folders.h"
+#include "common/file_bytes.h"
 #include "common/path_rules.h"
 #include "sync/sync_store.h"
 #include "vault/checksum.h"
@@ -45,16 +45,21 @@ RestoreResult restoreOne(CliContext& context, const std::string& name) {
     const ItemKey key{name, latestRevision(db, name)};
     if (exists(name)) {
         const auto stored = storedRevision(db, name, key.revision);
-        if (stored && stored->checksum != "0" && checksumText(fileChecksum(name)) == stored->checksum)
-            return RestoreResult::UpToDate;
+        const FileCrc disk = fileChecksum(name);
+        // No use asking for --force: it is never replaced.
+        if (disk.error == kNotRegularFile) {
+            showError(prompts, "Unable to restore: " + name + ". " + systemErrorText(disk.error));
+            return RestoreResult::Failed;
+        }
+        if (stored && stored->checksum != "0" && checksumText(disk) == stored->checksum) return RestoreResult::UpToDate;
         if (!context.options().force) {
             showError(prompts, name + " exists and differs from the vault; add --force to replace it.");
             return RestoreResult::Failed;
         }
     }
-    makeFolders(std::string(folderPart(name)));
-    if (!writeItemToFile(db, key, name, context.progress())) {
-        showError(prompts, "Unable to restore: " + name + ".");
+    if (const ItemWrite written = writeItemToFile(db, key, name, context.progress(), MissingFolders::Create);
+        !written) {
+        showError(prompts, "Unable to restore: " + name + ". " + written.reason);
         return RestoreResult::Failed;
     }
     return RestoreResult::Restored;
@@ -82,8 +87,8 @@ int runExtract(CliContext& context) {
         tell(target + " exists; add --force to replace it.");
         return kExitItemsFailed;
     }
-    if (!writeItemToFile(db, key, target, context.progress())) {
-        tell("Unable to extract: " + shortName(key.name) + ".");
+    if (const ItemWrite written = writeItemToFile(db, key, target, context.progress()); !written) {
+        tell("Unable to extract: " + shortName(key.name) + ". " + written.reason);
         return kExitItemsFailed;
     }
     std::puts(target.c_str());

@@ -56,7 +56,7 @@ int runCreate(CliContext& context) {
         tell(path + " already exists.");
         return kExitItemsFailed;
     }
-    return createVaultFromTemplate(path, context.folders(), context.prompts()) ? kExitOk : kExitItemsFailed;
+    return createVaultFromTemplate(path, context.prompts()) ? kExitOk : kExitItemsFailed;
 }
 
 int runEncrypt(CliContext& context) {

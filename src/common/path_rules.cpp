@@ -4,10 +4,16 @@
 
 namespace arkelon {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isWindowsPath(std::string_view path) {
+    const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
+                             ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return driveLetter || path.starts_with("\\\\");
+}
 
 namespace {
-size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+size_t lastSeparator(std::string_view path) {
+    return isWindowsPath(path) ? path.find_last_of("/\\") : path.rfind('/');
+}
 }  // namespace
 
 std::string_view fileNamePart(std::string_view path) {
@@ -22,7 +28,7 @@ std::string_view folderPart(std::string_view path) {
 
 std::string withTrailingSeparator(std::string_view folder) {
     std::string out(folder);
-    if (out.empty() || !isSeparator(out.back())) out += '/';
+    if (out.empty() || out.back() != '/') out += '/';
     return out;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The one home of path text rules. Item names may come from vaults made on Windows,
-// so both separators split a path.
+// The one home of path text rules. Paths here are split at "/" only; item names from vaults
+// made on Windows ("C:\Docs\x.doc", "\\server\share\x.doc") are split at "\" as well, so that
+// their names still show.
 #include <string>
 #include <string_view>
 
 namespace arkelon {
 
-bool isSeparator(char c);
+// A drive letter and colon, or a network path: a name stored on Windows.
+bool isWindowsPath(std::string_view path);
 
 // Text after the last separator; the whole text when there is none.
 std::string_view fileNamePart(std::string_view path);
@@ -14,7 +16,7 @@ std::string_view fileNamePart(std::string_view path);
 // Text up to and including the last separator; empty when there is none.
 std::string_view folderPart(std::string_view path);
 
-// The folder with exactly one trailing separator added when it lacks one.
+// The folder with exactly one trailing "/" added when it lacks one.
 std::string withTrailingSeparator(std::string_view folder);
 
 // ASCII lowercase; bytes of multi-byte UTF-8 sequences pass unchanged.

@@ -2,8 +2,13 @@
 
 #include <cstring>
 
+#include "common/file_bytes.h"
+
 namespace arkelon {
 
-std::string systemErrorText(int error) { return std::string("Error: ") + std::strerror(error); }
+std::string systemErrorText(int error) {
+    if (error == kNotRegularFile) return "Error: Not a regular file";
+    return std::string("Error: ") + std::strerror(error);
+}
 
 }  // namespace arkelon

@@ -81,7 +81,7 @@ inline bool askYesNo(Prompts& prompts, std::string_view text, std::string_view t
     return prompts.ask(Buttons::YesNo, Icon::Question, text, title) == Answer::Yes;
 }
 
-// "Error: " and the system's text for errno.
+// "Error: " and the system's text for errno, or for kNotRegularFile (common/file_bytes.h).
 std::string systemErrorText(int error);
 
 }  // namespace arkelon

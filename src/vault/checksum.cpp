@@ -1,11 +1,12 @@
 #include "vault/checksum.h"
 
-#include <fcntl.h>
 #include <libdeflate.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
+
+#include "common/file_bytes.h"
 
 namespace arkelon {
 
@@ -20,8 +21,9 @@ uint32_t crc32Of(std::span<const unsigned char> bytes) {
 }
 
 FileCrc fileChecksum(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {errno, 0};
+    const FileForReading file = openForReading(path);
+    if (!file.fd.valid()) return {file.error, 0};
+    const int fd = file.fd.get();
     thread_local const std::unique_ptr<unsigned char[]> block(new unsigned char[kReadBlock]);
     uint32_t crc = 0;
     FileCrc result;
@@ -36,7 +38,6 @@ FileCrc fileChecksum(const std::string& path) {
         }
         crc = libdeflate_crc32(crc, block.get(), static_cast<size_t>(got));
     }
-    ::close(fd);
     if (result.error == 0) result.crc = crc;
     return result;
 }

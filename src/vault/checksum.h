@@ -7,13 +7,13 @@
 namespace arkelon {
 
 struct FileCrc {
-    int error = 0;  // errno when the file could not be opened or read, else 0
+    int error = 0;  // errno or kNotRegularFile when the file could not be read, else 0
     uint32_t crc = 0;
 };
 
 uint32_t crc32Of(std::span<const unsigned char> bytes);
 
-// A file that cannot be opened or read yields its errno and CRC 0.
+// A file that cannot be opened or read, or is no regular file, yields the reason and CRC 0.
 FileCrc fileChecksum(const std::string& path);
 
 // The decimal CRC, or "0" when there was an error or the CRC is 0.

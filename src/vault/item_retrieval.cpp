@@ -8,7 +8,6 @@
 #include "app/program_folders.h"
 #include "app/result_log.h"
 #include "app/voice_tip.h"
-#include "common/make_folders.h"
 #include "common/path_rules.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
@@ -34,10 +33,13 @@ int64_t highestRevision(sqlite3* db, const std::string& name) {
 
 // Names from vaults made on Windows ("C:\...") name no place here: written as they are,
 // they would land in whatever the current folder is.
-bool writeToSource(sqlite3* db, const ItemKey& key, Progress& progress) {
-    if (key.name.empty() || key.name.front() != '/') return false;
-    makeFolders(std::string(folderPart(key.name)));
-    return writeItemToFile(db, key, key.name, progress);
+ItemWrite writeToSource(sqlite3* db, const ItemKey& key, Progress& progress) {
+    if (key.name.empty() || key.name.front() != '/') return {false, "Error: Not a path on this system"};
+    return writeItemToFile(db, key, key.name, progress, MissingFolders::Create);
+}
+
+std::string failureText(const std::string& what, const std::string& name, const ItemWrite& write) {
+    return what + name + ".     \n" + write.reason;
 }
 
 }  // namespace
@@ -81,11 +83,15 @@ void ItemRetrieval::extractRow(int row) {
     const auto key = parseRowKey(item->rowKey);
     const std::string name = key ? shortName(key->name) : item->fileName;
     const std::string target = folder + name;
+    if (!key) {
+        showError(prompts, "Unable to extract: " + name + ".     ");
+        return;
+    }
     progress.setWaitCursor(true);
-    const bool written = key && writeItemToFile(context_.state.vault.connection.get(), *key, target, progress);
+    const ItemWrite written = writeItemToFile(context_.state.vault.connection.get(), *key, target, progress);
     progress.setWaitCursor(false);
     if (!written) {
-        showError(prompts, "Unable to extract: " + name + ".     ");
+        showError(prompts, failureText("Unable to extract: ", name, written));
         return;
     }
     if (askYesNo(prompts, name + " was extracted successfully.     \nDo you want to open it now?     "))
@@ -101,12 +107,15 @@ void ItemRetrieval::open(const std::vector<int>& rows) {
         // Two items with the same file name share one working copy: the later one wins.
         const std::string workingCopy = context_.services.folders.edit() + item->fileName;
         const auto key = parseRowKey(item->rowKey);
+        if (!key) {
+            showError(prompts, "Unable to extract: " + item->fileName + ".     ");
+            continue;
+        }
         progress.setWaitCursor(true);
-        const bool written =
-            key && writeItemToFile(context_.state.vault.connection.get(), *key, workingCopy, progress);
+        const ItemWrite written = writeItemToFile(context_.state.vault.connection.get(), *key, workingCopy, progress);
         progress.setWaitCursor(false);
         if (!written) {
-            showError(prompts, "Unable to extract: " + (key ? shortName(key->name) : item->fileName) + ".     ");
+            showError(prompts, failureText("Unable to extract: ", shortName(key->name), written));
             continue;
         }
         rememberOpenedItem(context_.state.openedItems, key->name);
@@ -130,25 +139,25 @@ void ItemRetrieval::restoreRow(int row) {
     Progress& progress = context_.services.progress;
     sqlite3* db = context_.state.vault.connection.get();
     const auto key = parseRowKey(item->rowKey);
-    bool written = false;
-    if (key) {
-        if (!isRestorable(db, key->name)) {
-            showError(prompts,
-                      "Screenshots and Scanned Items directly into your vault can not be restored.     \n"
-                      "This is because these files were never stored on your PC.     \n\n"
-                      "Use the \"Extract\" button to extract it to any folder on your PC instead.     ");
-            return;
-        }
-        if (fileExists(key->name) &&
-            !askYesNo(prompts, item->fileName + " file exists. Do you want to replace it?     "))
-            return;
-        progress.setWaitCursor(true);
-        written = writeToSource(db, *key, progress);
-        progress.setWaitCursor(false);
+    if (!key) {
+        showError(prompts, "Unable to restore: " + item->fileName + ".     ");
+        return;
     }
-    const std::string name = key ? shortName(key->name) : item->fileName;
+    if (!isRestorable(db, key->name)) {
+        showError(prompts,
+                  "Screenshots and Scanned Items directly into your vault can not be restored.     \n"
+                  "This is because these files were never stored on your PC.     \n\n"
+                  "Use the \"Extract\" button to extract it to any folder on your PC instead.     ");
+        return;
+    }
+    if (fileExists(key->name) && !askYesNo(prompts, item->fileName + " file exists. Do you want to replace it?     "))
+        return;
+    progress.setWaitCursor(true);
+    const ItemWrite written = writeToSource(db, *key, progress);
+    progress.setWaitCursor(false);
+    const std::string name = shortName(key->name);
     if (!written) {
-        showError(prompts, "Unable to restore: " + name + ".     ");
+        showError(prompts, failureText("Unable to restore: ", name, written));
         return;
     }
     if (askYesNo(prompts, name + " was restored successfully.     \nDo you want to open it now?     "))
@@ -197,7 +206,8 @@ bool ItemRetrieval::restoreAll() {
         const ItemKey key{name, highestRevision(db, name)};
         if (!isRestorable(db, name)) continue;
         progress.setWaitCursor(true);
-        if (!writeToSource(db, key, progress)) failures.push_back("Unable to restore: " + name);
+        if (const ItemWrite written = writeToSource(db, key, progress); !written)
+            failures.push_back("Unable to restore: " + name + ". " + written.reason);
         progress.setWaitCursor(false);
         progress.setPosition(i);
         progress.setStatus("Restoring " + std::to_string(i) + " ( " + shortName(name) + " ) from a list of " +

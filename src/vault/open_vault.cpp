@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/program_folders.h"
-#include "common/file_bytes.h"
+#include "common/file_write_out.h"
 #include "common/path_rules.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
@@ -187,27 +186,11 @@ bool upgradeSchema(const Connection& connection, std::string_view path, Prompts&
     return true;
 }
 
-bool createVaultFromTemplate(const std::string& target, const ProgramFolders& folders, Prompts& prompts) {
-    // A name of its own in Temp, so that two programs making vaults at once never share it.
-    std::string safe = folders.temp() + "safe-XXXXXX.ddb";
-    const int fd = ensureFolder(folders.temp()) ? ::mkstemps(safe.data(), 4) : -1;
-    if (fd >= 0) ::close(fd);
-    if (fd < 0 || !writeFileBytes(safe, vaultTemplate()) || ::chmod(safe.c_str(), 0644) != 0) {
-        if (fd >= 0) std::remove(safe.c_str());
-        showError(prompts, "Unable to create new Vault.     ");
-        return false;
-    }
-    std::error_code ignored;
-    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ignored);
-    int error = std::rename(safe.c_str(), target.c_str()) == 0 ? 0 : errno;
-    if (error == EXDEV) {
-        std::error_code copyError;
-        fs::copy_file(safe, target, fs::copy_options::overwrite_existing, copyError);
-        error = copyError.value();
-    }
-    fs::remove(safe, ignored);
+bool createVaultFromTemplate(const std::string& target, Prompts& prompts) {
+    // Beside the target, never in the program's folder, which its users may not write to.
+    const int error = writeFileOut(target, vaultTemplate());
     if (error == 0) return true;
-    showError(prompts, systemErrorText(error));
+    showError(prompts, "Unable to create new Vault.     \n" + systemErrorText(error));
     return false;
 }
 

@@ -11,7 +11,6 @@ namespace arkelon {
 
 class Prompts;
 class Progress;
-class ProgramFolders;
 
 struct OpenVault {
     std::string path;
@@ -58,9 +57,9 @@ void applyConnectionSettings(const Connection& connection);
 // it; the message names it.
 bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress);
 
-// Writes the template to a file of its own in Temp and moves it over target, replacing any
-// file there.
-bool createVaultFromTemplate(const std::string& target, const ProgramFolders& folders, Prompts& prompts);
+// Writes the template beside the target under a name of its own and moves it over the target,
+// replacing any file there; the message says why when it cannot.
+bool createVaultFromTemplate(const std::string& target, Prompts& prompts);
 
 // Asks, then compacts the open vault. Clears `requested` once done.
 void compactVault(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested);

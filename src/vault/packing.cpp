@@ -1,13 +1,13 @@
 #include "vault/packing.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <new>
+#include <optional>
 
 #include "common/file_bytes.h"
+#include "common/file_write_out.h"
 #include "common/path_rules.h"
 #include "common/scratch_buffer.h"
 #include "ui/progress.h"
@@ -40,33 +40,6 @@ struct Report {
     }
 };
 
-class FileHandle {
-public:
-    explicit FileHandle(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads up to `size` bytes; the count read, or -1 with errno set.
-int64_t readUpTo(int fd, unsigned char* into, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, into + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<int64_t>(done);
-}
-
 std::string tooLargeText(const std::string& name) {
     return "File is too large: " + name + ".     \nA vault item holds at most 1000000000 bytes.     ";
 }
@@ -80,12 +53,12 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
         report.error("Unable to add: " + name + ".     \nIts name is not valid UTF-8 text; rename the file first.     ");
         return std::nullopt;
     }
-    FileHandle file(path);
-    struct stat info {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) {
-        report.error("Unable to read file: " + name + ".     \n" + systemErrorText(errno));
+    const FileForReading file = openForReading(path);
+    if (!file.fd.valid()) {
+        report.error("Unable to read file: " + name + ".     \n" + systemErrorText(file.error));
         return std::nullopt;
     }
+    const struct stat& info = file.info;
     const int64_t length = info.st_size;
     if (length < 1) {
         report.error("File is empty: " + name + ".     ");
@@ -118,7 +91,7 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
         report.waitCursor(false);
         return std::nullopt;
     }
-    const int64_t got = readUpTo(file.fd(), buffer, size);
+    const int64_t got = readUpTo(file.fd.get(), buffer, size);
     if (got < 1) {
         report.error(got < 0 ? "Unable to read file: " + name + ".     \n" + systemErrorText(errno)
                              : "File is empty: " + name + ".     ");
@@ -160,12 +133,17 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
     return packed;
 }
 
-// Removes the target, read-only or not; a failure shows later when it is written.
-void removeTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return;
-    if (S_ISREG(info.st_mode)) ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR);
-    ::unlink(path.c_str());
+constexpr std::string_view kDamagedItem = "Error: The item's content is damaged";
+
+ItemWrite failedWrite(std::string reason) { return {false, std::move(reason)}; }
+
+// Writes `bytes` once `file`, the item's file as it was added, matches its checksum.
+ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& checksum,
+                       std::span<const unsigned char> bytes, const std::string& targetPath, MissingFolders folders) {
+    // "0" stands for a checksum that was never known.
+    if (checksum != "0" && checksumText(0, crc32Of(file)) != checksum) return failedWrite(std::string(kDamagedItem));
+    const int error = writeFileOut(targetPath, bytes, folders);
+    return error == 0 ? ItemWrite{true, {}} : failedWrite(systemErrorText(error));
 }
 
 }  // namespace
@@ -192,20 +170,34 @@ std::optional<PackedFile> packFileSilently(const std::string& path, const std::v
     return pack(path, userFilters, Report{});
 }
 
-bool writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& targetPath, Progress& progress) {
-    Statement select(db, "select content, size, type from vault where name=? and revision=?");
+ItemWrite writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& targetPath, Progress& progress,
+                          MissingFolders folders) {
+    Statement select(db, "select content, size, type, checksum from vault where name=? and revision=?");
     select.bind(key.name).bind(key.revision);
-    if (!select.nextRow(3)) return false;
+    if (!select.nextRow(4)) return failedWrite("Error: The item is not in the vault");
     const std::span<const unsigned char> blob = select.blob(0);
     // A size beyond the stored bytes would read past them.
     const int64_t size = select.integer(1);
     const std::span<const unsigned char> content =
         blob.first(size < 0 ? 0 : std::min(static_cast<size_t>(size), blob.size()));
-    removeTarget(targetPath);
-    if (select.text(2) == "zip" && !endsWith(asciiLower(targetPath), ".zip")) {
-        return extractZipEntryFromMemory(content, shortName(key.name), targetPath, progress);
+    const std::string checksum = select.text(3);
+    const bool zipType = select.text(2) == "zip";
+    const bool unpack = zipType && !endsWithNoCase(targetPath, ".zip");
+    // Zip files are never compressed: a "zip" item of another name is a container, and its
+    // checksum is that of the file inside, which is unpacked to be checked even when the
+    // container itself is what gets written.
+    const bool container = zipType && !endsWithNoCase(key.name, ".zip");
+    if (!unpack && !container) return writeChecked(content, checksum, content, targetPath, folders);
+    std::optional<ExtractingStatus> status;
+    if (unpack) status.emplace(progress, targetPath);
+    const UnzippedEntry entry = unzipEntry(content, shortName(key.name));
+    switch (entry.result) {
+    case UnzipResult::Done:
+        return writeChecked(entry.bytes, checksum, unpack ? entry.bytes : content, targetPath, folders);
+    case UnzipResult::NoMemory: return failedWrite(systemErrorText(ENOMEM));
+    case UnzipResult::Damaged: break;
     }
-    return writeFileBytes(targetPath, content);
+    return failedWrite(std::string(kDamagedItem));
 }
 
 }  // namespace arkelon

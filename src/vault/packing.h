@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_write_out.h"
+
 struct sqlite3;
 
 namespace arkelon {
@@ -48,8 +50,19 @@ std::optional<PackedFile> packFile(const std::string& path, const std::vector<st
 std::optional<PackedFile> packFileSilently(const std::string& path,
                                            const std::vector<std::string>& userFilters);
 
+// Whether an item was written back, and why not.
+struct ItemWrite {
+    bool written = false;
+    // The reason, "Error: ..." as the system words it, when it was not.
+    std::string reason;
+    explicit operator bool() const { return written; }
+};
+
 // Writes the item back to `targetPath`: a zip container is unpacked unless the target's name
-// ends in ".zip", anything else is written as stored. Replaces a read-only target too.
-bool writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& targetPath, Progress& progress);
+// ends in ".zip", anything else is written as stored. What is written must match the item's
+// checksum; it replaces the target (a read-only one too) only once it is complete, so a
+// failure leaves the old file as it was. Anything but a regular file is never replaced.
+ItemWrite writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& targetPath, Progress& progress,
+                          MissingFolders folders = MissingFolders::Fail);
 
 }  // namespace arkelon

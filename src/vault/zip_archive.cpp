@@ -4,9 +4,11 @@
 #include <zip.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "common/file_bytes.h"
+#include "common/file_write_out.h"
 #include "common/path_rules.h"
 #include "common/scratch_buffer.h"
 #include "ui/progress.h"
@@ -195,62 +197,72 @@ zip_int64_t locate(zip_t* archive, const std::string& entryName) {
 
 // Deflated entries are inflated in one piece by libdeflate, which is several times faster
 // than libzip's streaming path; other methods go through libzip.
-bool extractDeflated(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const std::string& targetPath) {
+UnzipResult inflateDeflated(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, unsigned char* plain) {
     unsigned char* packed = deflateScratch().reserve(st.comp_size + 1);
-    unsigned char* plain = inflateScratch().reserve(st.size + 1);
-    if (!packed || !plain) return false;
+    if (!packed) return UnzipResult::NoMemory;
     zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
-    if (!file) return false;
+    if (!file) return UnzipResult::Damaged;
     const zip_int64_t got = zip_fread(file, packed, st.comp_size);
     zip_fclose(file);
-    if (got != static_cast<zip_int64_t>(st.comp_size)) return false;
-    if (libdeflate_deflate_decompress(threadDecompressor(), packed, st.comp_size, plain, st.size, nullptr) !=
-            LIBDEFLATE_SUCCESS ||
-        libdeflate_crc32(0, plain, st.size) != st.crc)
-        return false;
-    return writeFileBytes(targetPath, {plain, st.size});
+    if (got != static_cast<zip_int64_t>(st.comp_size)) return UnzipResult::Damaged;
+    return libdeflate_deflate_decompress(threadDecompressor(), packed, st.comp_size, plain, st.size, nullptr) ==
+                   LIBDEFLATE_SUCCESS
+               ? UnzipResult::Done
+               : UnzipResult::Damaged;
 }
 
-bool extractThroughLibrary(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const std::string& targetPath) {
-    unsigned char* plain = inflateScratch().reserve(st.size + 1);
-    if (!plain) return false;
+UnzipResult readThroughLibrary(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, unsigned char* plain) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (!file) return false;
+    if (!file) return UnzipResult::Damaged;
     const zip_int64_t got = zip_fread(file, plain, st.size);
     const bool ok = zip_fclose(file) == 0 && got == static_cast<zip_int64_t>(st.size);
-    return ok && writeFileBytes(targetPath, {plain, st.size});
+    return ok ? UnzipResult::Done : UnzipResult::Damaged;
 }
 
-bool extractFrom(zip_t* archive, const std::string& entryName, const std::string& targetPath) {
+// libzip checks an entry's CRC only when it is read to its very end, and never for data read
+// in one piece: the check is made here, for every method.
+UnzippedEntry unzipFrom(zip_t* archive, const std::string& entryName) {
     const zip_int64_t index = locate(archive, entryName);
     zip_stat_t st;
-    if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return false;
+    if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return {};
     const zip_uint64_t valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-    if ((st.valid & valid) != valid) return false;
+    if ((st.valid & valid) != valid) return {};
+    unsigned char* plain = inflateScratch().reserve(st.size + 1);
+    if (!plain) return {UnzipResult::NoMemory, {}};
     const auto at = static_cast<zip_uint64_t>(index);
     const bool plainDeflate = st.comp_method == ZIP_CM_DEFLATE &&
                               (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE);
-    return plainDeflate ? extractDeflated(archive, at, st, targetPath) : extractThroughLibrary(archive, at, st, targetPath);
+    const UnzipResult result =
+        plainDeflate ? inflateDeflated(archive, at, st, plain) : readThroughLibrary(archive, at, st, plain);
+    if (result != UnzipResult::Done) return {result, {}};
+    if (libdeflate_crc32(0, plain, st.size) != st.crc) return {};
+    return {UnzipResult::Done, {plain, st.size}};
 }
 
-// "Extracting " and the target's name, with the wait cursor, while an entry is written.
-class ExtractingStatus {
-public:
-    ExtractingStatus(Progress& progress, const std::string& targetPath) : progress_(progress) {
-        progress_.setWaitCursor(true);
-        progress_.setStatus("Extracting " + std::string(fileNamePart(targetPath)));
-        progress_.repaint();
+// The zip format holds local times from 1980 to 2107 only: libzip would wrap a later time and
+// move an earlier one to some day of 1980.
+time_t representableInZip(time_t modified) {
+    constexpr int kFirstYear = 80;   // 1980
+    constexpr int kLastYear = 207;   // 2107
+    struct tm local {};
+    const bool known = localtime_r(&modified, &local) != nullptr;
+    struct tm edge {};
+    edge.tm_isdst = -1;
+    if (known ? local.tm_year < kFirstYear : modified < 0) {
+        edge.tm_year = kFirstYear;
+        edge.tm_mday = 1;
+    } else if (!known || local.tm_year > kLastYear) {
+        edge.tm_year = kLastYear;
+        edge.tm_mon = 11;
+        edge.tm_mday = 31;
+        edge.tm_hour = 23;
+        edge.tm_min = 59;
+        edge.tm_sec = 58;
+    } else {
+        return modified;
     }
-    ~ExtractingStatus() {
-        progress_.setStatus("");
-        progress_.setWaitCursor(false);
-    }
-    ExtractingStatus(const ExtractingStatus&) = delete;
-    ExtractingStatus& operator=(const ExtractingStatus&) = delete;
-
-private:
-    Progress& progress_;
-};
+    return ::mktime(&edge);
+}
 
 }  // namespace
 
@@ -294,7 +306,8 @@ std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entr
         // A stored entry must be declared stored, or libzip would deflate it once more.
         if (index >= 0 && entry.method == ZIP_CM_STORE)
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-        written = index >= 0 && zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), modified, 0) == 0 &&
+        written = index >= 0 &&
+                  zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), representableInZip(modified), 0) == 0 &&
                   zip_close(archive) == 0;
         if (!written) zip_discard(archive);
     }
@@ -305,35 +318,45 @@ std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entr
     return std::move(sink.bytes);
 }
 
-bool extractZipEntryFromMemory(std::span<const unsigned char> archiveBytes, const std::string& entryName,
-                               const std::string& targetPath, Progress& progress) {
-    const ExtractingStatus status(progress, targetPath);
+UnzippedEntry unzipEntry(std::span<const unsigned char> archiveBytes, const std::string& entryName) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    bool ok = false;
+    UnzippedEntry entry;
     if (archive) {
-        ok = extractFrom(archive, entryName, targetPath);
+        entry = unzipFrom(archive, entryName);
         zip_discard(archive);
     } else if (source) {
         zip_source_free(source);
     }
     zip_error_fini(&error);
-    return ok;
+    return entry;
+}
+
+ExtractingStatus::ExtractingStatus(Progress& progress, const std::string& targetPath) : progress_(progress) {
+    progress_.setWaitCursor(true);
+    progress_.setStatus("Extracting " + std::string(fileNamePart(targetPath)));
+    progress_.repaint();
+}
+
+ExtractingStatus::~ExtractingStatus() {
+    progress_.setStatus("");
+    progress_.setWaitCursor(false);
 }
 
 bool extractZipEntry(const std::string& archivePath, const std::string& entryName, const std::string& targetPath,
                      Progress& progress) {
     const ExtractingStatus status(progress, targetPath);
+    FileForReading file = openForReading(archivePath);
+    if (!file.fd.valid()) return false;
     int error = 0;
-    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
-    bool ok = false;
-    if (archive) {
-        ok = extractFrom(archive, entryName, targetPath);
-        zip_discard(archive);
-    }
-    return ok;
+    zip_t* archive = zip_fdopen(file.fd.get(), ZIP_RDONLY, &error);
+    if (!archive) return false;
+    file.fd.release();
+    const UnzippedEntry entry = unzipFrom(archive, entryName);
+    zip_discard(archive);
+    return entry.result == UnzipResult::Done && writeFileOut(targetPath, entry.bytes) == 0;
 }
 
 }  // namespace arkelon

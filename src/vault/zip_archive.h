@@ -14,19 +14,38 @@ class Progress;
 
 // A complete one-entry archive holding `data` under `entryName`; empty on failure. `crc` is
 // the data's CRC-32, already known to the caller; the entry carries the file's `modified`
-// time, so the same file always packs to the same bytes.
+// time (moved into the years the format can hold), so the same file always packs to the
+// same bytes.
 std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
                                                          std::span<const unsigned char> data, uint32_t crc,
                                                          time_t modified);
 
-// Writes the entry named `entryName` (found regardless of case) of the archive held in
-// memory to `targetPath`, creating or replacing it, while the status line shows
-// "Extracting " and the target's name.
-bool extractZipEntryFromMemory(std::span<const unsigned char> archive, const std::string& entryName,
-                               const std::string& targetPath, Progress& progress);
+enum class UnzipResult { Done, Damaged, NoMemory };
 
-// The same for an archive file on disk.
+struct UnzippedEntry {
+    UnzipResult result = UnzipResult::Damaged;
+    // The entry's data, checked against its CRC; valid until the thread unzips again.
+    std::span<const unsigned char> bytes;
+};
+
+// The entry named `entryName`, found regardless of case, of the archive held in memory.
+UnzippedEntry unzipEntry(std::span<const unsigned char> archive, const std::string& entryName);
+
+// Writes the entry of an archive file on disk to `targetPath`, creating or replacing it.
 bool extractZipEntry(const std::string& archivePath, const std::string& entryName,
                      const std::string& targetPath, Progress& progress);
+
+// "Extracting " and the target's name in the status line, with the wait cursor, while an entry
+// is written out.
+class ExtractingStatus {
+public:
+    ExtractingStatus(Progress& progress, const std::string& targetPath);
+    ~ExtractingStatus();
+    ExtractingStatus(const ExtractingStatus&) = delete;
+    ExtractingStatus& operator=(const ExtractingStatus&) = delete;
+
+private:
+    Progress& progress_;
+};
 
 }  // namespace arkelon

@@ -36,6 +36,26 @@ TEST(EmptyFolder, DeletesFilesEvenReadOnlyAndLeavesSubfolders) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("sub/inner.txt")));
 }
 
+TEST(EmptyFolder, RemovesLinksAsLinksAndLeavesWhatTheyPointAtAlone) {
+    namespace fs = std::filesystem;
+    test::TempDir elsewhere;
+    elsewhere.write("private.txt", "someone's own");
+    fs::permissions(elsewhere.file("private.txt"), fs::perms::owner_read);
+    fs::create_directory(elsewhere.file("folder"));
+    elsewhere.write("folder/inside.txt", "inside");
+    test::TempDir work;
+    fs::create_symlink(elsewhere.file("private.txt"), work.file("to-file"));
+    fs::create_symlink(elsewhere.file("folder"), work.file("to-folder"));
+    fs::create_symlink(elsewhere.file("gone"), work.file("dangling"));
+
+    emptyFolder(work.path());
+
+    EXPECT_TRUE(fs::is_empty(work.path()));
+    EXPECT_EQ(fs::status(elsewhere.file("private.txt")).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(elsewhere.read("private.txt"), "someone's own");
+    EXPECT_EQ(elsewhere.read("folder/inside.txt"), "inside");
+}
+
 TEST(EmptyFolder, MissingFolderIsIgnored) {
     test::TempDir dir;
     emptyFolder(dir.file("nowhere"));

@@ -16,7 +16,9 @@
 namespace arkelon::test {
 
 struct CliFixture {
-    CliRun cli(const std::vector<std::string>& arguments) const { return runCli(arguments, dir.path()); }
+    CliRun cli(const std::vector<std::string>& arguments, const ChildSettings& settings = {}) const {
+        return runCli(arguments, dir.path(), settings);
+    }
 
     // The window's full load of `path`: the keys of its list rows.
     std::vector<std::string> windowRowKeys(const std::string& path, const VaultHooks& hooks = {}) {

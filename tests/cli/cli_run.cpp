@@ -1,12 +1,10 @@
 #include "cli_run.h"
 
-#include "support/program_run.h"
-
 namespace arkelon::test {
 
-CliRun runCli(const std::vector<std::string>& arguments, const std::string& folder) {
-    ProgramRun run = runProgram(ARKELON_CLI_PATH, arguments, folder);
-    return {run.status, std::move(run.out), std::move(run.err)};
+CliRun runCli(const std::vector<std::string>& arguments, const std::string& folder, const ChildSettings& settings) {
+    ProgramRun run = runProgram(settings.program, arguments, folder, {}, {settings.asOrdinaryUser, settings.deadline});
+    return {run.status, run.timedOut, std::move(run.out), std::move(run.err)};
 }
 
 pid_t startCli(const std::vector<std::string>& arguments, const std::string& folder) {

@@ -1,12 +1,16 @@
 #include "support/program_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace arkelon::test {
 
@@ -19,9 +23,18 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
+const passwd* nobody() { return ::getpwnam("nobody"); }
+
+// In the child, before exec: false when the identity cannot be taken.
+bool becomeOrdinaryUser() {
+    if (::geteuid() != 0) return true;
+    const passwd* user = nobody();
+    return user && ::setgroups(0, nullptr) == 0 && ::setgid(user->pw_gid) == 0 && ::setuid(user->pw_uid) == 0;
+}
+
 // In a session of its own, in `folder`, input from /dev/null, output to the two paths.
 pid_t spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-            const std::vector<EnvironmentChange>& environment, const std::string& outPath,
+            const std::vector<EnvironmentChange>& environment, bool asOrdinaryUser, const std::string& outPath,
             const std::string& errPath) {
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -41,7 +54,9 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+        if (in < 0 || out < 0 || err < 0) ::_exit(127);
+        if (asOrdinaryUser && !becomeOrdinaryUser()) ::_exit(126);
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
@@ -53,21 +68,36 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
 
 }  // namespace
 
+bool canRunAsOrdinaryUser() { return ::geteuid() != 0 || nobody() != nullptr; }
+
 pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
-    return spawn(program, arguments, folder, {}, "/dev/null", "/dev/null");
+    return spawn(program, arguments, folder, {}, false, "/dev/null", "/dev/null");
 }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& folder, const std::vector<EnvironmentChange>& environment) {
+                      const std::string& folder, const std::vector<EnvironmentChange>& environment,
+                      const RunLimits& limits) {
     // Outside `folder`, so that a run over the folder does not meet them.
     std::string outPath = "/tmp/arkelon-run-out-XXXXXX";
     std::string errPath = "/tmp/arkelon-run-err-XXXXXX";
     ::close(::mkstemp(outPath.data()));
     ::close(::mkstemp(errPath.data()));
-    const pid_t child = spawn(program, arguments, folder, environment, outPath, errPath);
+    const pid_t child = spawn(program, arguments, folder, environment, limits.asOrdinaryUser, outPath, errPath);
     ProgramRun run;
+    const auto deadline = std::chrono::steady_clock::now() + limits.deadline;
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child) {
+    pid_t done = 0;
+    while (child > 0 && (done = ::waitpid(child, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            // The child leads a process group of its own.
+            ::kill(-child, SIGKILL);
+            done = ::waitpid(child, &status, 0);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == child && !run.timedOut) {
         if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     }

@@ -3,6 +3,7 @@
 // what it printed and how it ended.
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@ namespace arkelon::test {
 struct ProgramRun {
     int status = -1;  // the exit status; -1 when it did not exit by itself (a signal, say)
     int signal = 0;   // the signal that ended it, if one did
+    bool timedOut = false;
     std::string out;
     std::string err;
 };
@@ -20,12 +22,23 @@ struct ProgramRun {
 // A variable to set, or to remove when it has no value.
 using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
 
+struct RunLimits {
+    // Run by root, the child runs as the user nobody instead, so that permissions count.
+    bool asOrdinaryUser = false;
+    // A child still running then is killed: a hang fails its test instead of holding up CI.
+    std::chrono::seconds deadline{60};
+};
+
 // Runs `program` with `arguments` in `folder`, standard input from /dev/null, in a session of
 // its own so that it has no terminal to ask on.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& folder, const std::vector<EnvironmentChange>& environment = {});
+                      const std::string& folder, const std::vector<EnvironmentChange>& environment = {},
+                      const RunLimits& limits = {});
 
 // Starts it the same way with its output discarded, without waiting for it.
 pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);
+
+// Whether a run with asOrdinaryUser runs without root's power to read and write everything.
+bool canRunAsOrdinaryUser();
 
 }  // namespace arkelon::test

@@ -75,7 +75,7 @@ TEST_F(ItemRetrievalTest, ExtractOfDamagedContentSaysSo) {
     retrieval.extract(0);
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[1].icon, Icon::Error);
-    EXPECT_EQ(prompts.shown()[1].text, "Unable to extract: broken.doc.     ");
+    EXPECT_EQ(prompts.shown()[1].text, "Unable to extract: broken.doc.     \nError: The item's content is damaged");
 }
 
 TEST_F(ItemRetrievalTest, OpenWritesWorkingCopiesAndRemembersNamesIgnoringCase) {
@@ -145,6 +145,38 @@ TEST_F(ItemRetrievalTest, RestoreAsksBeforeReplacingTheSourceFile) {
     EXPECT_EQ(readFile(name), "mine");
 }
 
+TEST_F(ItemRetrievalTest, RestoreLeavesAFifoAloneAndSaysWhy) {
+    const std::string name = source("pipe.txt");
+    store({{name, kText}});
+    load();
+    fs::create_directories(dir.path() + "pc");
+    ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+    prompts.queue(Answer::Yes);
+    retrieval.restore(0);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(name)));
+    EXPECT_EQ(prompts.texts().back(), "Unable to restore: pipe.txt.     \nError: Not a regular file");
+}
+
+TEST_F(ItemRetrievalTest, AFailedRestoreKeepsTheOldFileAndLeavesNoFolderBehind) {
+    const std::string kept = source("kept.txt");
+    const std::string fresh = source("new/deeper/fresh.txt");
+    store({{kept, kText}, {fresh, kText}});
+    runSql("update vault set checksum='12345'");
+    load();
+    fs::create_directories(dir.path() + "pc");
+    std::ofstream(kept) << "mine";
+    prompts.queue(Answer::Yes);
+    retrieval.restore(0);
+    retrieval.restore(1);
+    EXPECT_EQ(readFile(kept), "mine");
+    EXPECT_FALSE(fs::exists(source("new")));
+    const std::string damaged = ".     \nError: The item's content is damaged";
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"kept.txt file exists. Do you want to replace it?     ",
+                                                         "Unable to restore: kept.txt" + damaged,
+                                                         "Unable to restore: fresh.txt" + damaged}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "pc"), fs::directory_iterator()), 1);
+}
+
 TEST_F(ItemRetrievalTest, RestoreRefusesScannedItems) {
     const std::string name = source("scan.bmp");
     store({{name, "BM pixels", "NONE", 0, "YES"}});
@@ -163,7 +195,8 @@ TEST_F(ItemRetrievalTest, RestoreRefusesNamesThatAreNoPathHere) {
     store({{"C:\\Docs\\old.txt", kText}});
     load();
     retrieval.restore(0);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Unable to restore: old.txt.     "});
+    EXPECT_EQ(prompts.texts(),
+              std::vector<std::string>{"Unable to restore: old.txt.     \nError: Not a path on this system"});
 }
 
 TEST_F(ItemRetrievalTest, RestoreAllRestoresNewestRevisionsOfEveryCategoryWhileOneIsShown) {
@@ -213,7 +246,8 @@ TEST_F(ItemRetrievalTest, RestoreAllListsFailedWritesInsteadOfReportingSuccess) 
     EXPECT_FALSE(fs::exists(scanned));
     ASSERT_EQ(resultLog.shown.size(), 1u);
     EXPECT_EQ(resultLog.shown[0].caption, "Arkelon Restore Log");
-    EXPECT_EQ(resultLog.shown[0].lines, std::vector<std::string>{"Unable to restore: " + blocked});
+    EXPECT_EQ(resultLog.shown[0].lines,
+              std::vector<std::string>{"Unable to restore: " + blocked + ". Error: Not a directory"});
     EXPECT_EQ(prompts.texts().size(), 1u);
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/program_folders.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -168,7 +167,6 @@ TEST_F(OpenVaultTest, ReopenSkipsValidationAndTheLog) {
 class CreateVaultTest : public ::testing::Test {
 protected:
     test::TempDir dir;
-    ProgramFolders folders{dir.file("Arkelon")};
     test::ScriptedPrompts prompts;
 };
 
@@ -176,9 +174,9 @@ TEST_F(CreateVaultTest, NewVaultReplacesAReadOnlyFile) {
     const std::string target = dir.file("new.ddb");
     dir.write("new.ddb", "old content");
     fs::permissions(target, fs::perms::owner_read);
-    ASSERT_TRUE(createVaultFromTemplate(target, folders, prompts));
+    ASSERT_TRUE(createVaultFromTemplate(target, prompts));
     EXPECT_EQ(fs::file_size(target), 9216u);
-    EXPECT_TRUE(fs::is_empty(folders.temp()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(test::queryText(target, "select count() from vault"), "0");
 }
@@ -190,24 +188,21 @@ TEST_F(CreateVaultTest, VaultsMadeAtTheSameTimeDoNotShareTheirTemporaryFile) {
         makers.emplace_back([&, t] {
             test::ScriptedPrompts own;
             for (int i = 0; i < 25; ++i)
-                if (createVaultFromTemplate(dir.file("v" + std::to_string(t) + "-" + std::to_string(i) + ".ddb"),
-                                            folders, own))
+                if (createVaultFromTemplate(dir.file("v" + std::to_string(t) + "-" + std::to_string(i) + ".ddb"), own))
                     ++made;
         });
     for (std::thread& maker : makers) maker.join();
     EXPECT_EQ(made, 100);
-    EXPECT_TRUE(fs::is_empty(folders.temp()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 100);
 }
 
 TEST_F(CreateVaultTest, UnwritableTargetShowsTheSystemError) {
-    EXPECT_FALSE(createVaultFromTemplate(dir.file("no/such/folder/new.ddb"), folders, prompts));
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Error: No such file or directory"}));
-}
-
-TEST_F(CreateVaultTest, TempFolderThatCannotExistRefusesTheVault) {
-    dir.write("Temp", "a file where the folder should be");
-    EXPECT_FALSE(createVaultFromTemplate(dir.file("new.ddb"), folders, prompts));
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Unable to create new Vault.     "}));
+    EXPECT_FALSE(createVaultFromTemplate(dir.file("no/such/folder/new.ddb"), prompts));
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"Unable to create new Vault.     \nError: No such file or directory"}));
+    fs::create_directory(dir.file("folder.ddb"));
+    EXPECT_FALSE(createVaultFromTemplate(dir.file("folder.ddb"), prompts));
+    EXPECT_EQ(prompts.texts().back(), "Unable to create new Vault.     \nError: Is a directory");
 }
 
 class CompactTest : public OpenVaultTest {};

@@ -1,10 +1,14 @@
 #include "vault/packing.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -264,6 +268,14 @@ protected:
         ASSERT_TRUE(insert.execute());
     }
 
+    static std::vector<std::string> namesIn(const TempDir& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::vector<unsigned char> storedContent(const std::string& fileName) {
         Statement select(vault.get(), "select content from vault where name=?");
         select.bind(sources.file(fileName));
@@ -319,6 +331,56 @@ TEST_F(WriteItemTest, ReplacesAReadOnlyTargetAndShowsTheExtraction) {
 
     EXPECT_EQ(targets.read("notes.txt"), "fresh words");
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Extracting notes.txt", ""}));
+    // The mode any new file gets, not the temporary file's owner-only one.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(targets.file("notes.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(namesIn(targets), (std::vector<std::string>{"items.ddb", "notes.txt"}));
+}
+
+// A file size limit stands in for a full disk: a write past it fails with EFBIG, for root
+// too, and leaves the disk as it was before.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        signal_ = ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t signal_ = SIG_DFL;
+};
+
+TEST_F(WriteItemTest, AWriteThatRunsOutOfRoomKeepsTheOldFileAndLeavesNothingBehind) {
+    store("notes.txt", textLike(100000));
+    store("photo.jpg", textLike(100000));
+    targets.write("notes.txt", "old words");
+    ItemWrite unpacked;
+    ItemWrite copied;
+    {
+        const FileSizeLimit full(4096);
+        unpacked = writeItemToFile(vault.get(), {sources.file("notes.txt"), 0}, targets.file("notes.txt"), progress);
+        copied = writeItemToFile(vault.get(), {sources.file("photo.jpg"), 0}, targets.file("new/deeper/photo.jpg"),
+                                 progress, MissingFolders::Create);
+    }
+    EXPECT_FALSE(unpacked);
+    EXPECT_EQ(unpacked.reason, "Error: File too large");
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(copied.reason, "Error: File too large");
+    EXPECT_EQ(targets.read("notes.txt"), "old words");
+    EXPECT_EQ(namesIn(targets), (std::vector<std::string>{"items.ddb", "notes.txt"}));
 }
 
 TEST_F(WriteItemTest, FailsForAMissingItemAndLeavesTheTargetAlone) {
@@ -334,7 +396,10 @@ TEST_F(WriteItemTest, FailsWhenTheContainerIsDamaged) {
     damage.bindBlob(junk).bind(sources.file("notes.txt"));
     ASSERT_TRUE(damage.execute());
 
-    EXPECT_FALSE(writeItemToFile(vault.get(), {sources.file("notes.txt"), 0}, targets.file("notes.txt"), progress));
+    const ItemWrite write =
+        writeItemToFile(vault.get(), {sources.file("notes.txt"), 0}, targets.file("notes.txt"), progress);
+    EXPECT_FALSE(write);
+    EXPECT_EQ(write.reason, "Error: The item's content is damaged");
 }
 
 }  // namespace

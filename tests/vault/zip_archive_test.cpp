@@ -51,11 +51,12 @@ TEST_P(EntryLookupTest, FindsTheEntryRegardlessOfCase) {
     const std::string data(20000, 'q');
     ScriptedProgress progress;
 
-    const bool ok = extractZipEntryFromMemory(zipOf(c.entryName, data), c.askedFor, dir.file("out"), progress);
+    const auto archive = zipOf(c.entryName, data);
+    const UnzippedEntry entry = unzipEntry(archive, c.askedFor);
 
-    EXPECT_EQ(ok, c.found);
+    EXPECT_EQ(entry.result == UnzipResult::Done, c.found);
     if (c.found) {
-        EXPECT_EQ(dir.read("out"), data);
+        EXPECT_EQ(std::string(entry.bytes.begin(), entry.bytes.end()), data);
     }
 }
 
@@ -100,8 +101,36 @@ TEST(ExtractZipEntry, RefusesDataThatFailsItsCrc) {
     at[16] = static_cast<unsigned char>(at[16] ^ 0xFF);
     const auto local = archive.begin() + 14;
     *local = static_cast<unsigned char>(*local ^ 0xFF);
-    ScriptedProgress progress;
-    EXPECT_FALSE(extractZipEntryFromMemory(archive, "z.txt", dir.file("z.txt"), progress));
+    EXPECT_EQ(unzipEntry(archive, "z.txt").result, UnzipResult::Damaged);
+}
+
+TEST(ZipSingleEntry, TimesOutsideTheZipYearsBecomeTheNearestOneItHolds) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::string data = "dated words";
+    const std::pair<time_t, time_t> cases[] = {
+        {1700000000, 1700000000},
+        {315532800, 315532800},    // 1980-01-01 00:00:00, the first
+        {-1000000000, 315532800},  // 1938
+        {0, 315532800},
+        {4354819198, 4354819198},  // 2107-12-31 23:59:58, the last
+        {5000000000, 4354819198},  // 2128
+        {253402300799, 4354819198},
+    };
+    for (const auto& [modified, stored] : cases) {
+        const auto archive = zipSingleEntry("a.txt", bytesOf(data), crc32Of(bytesOf(data)), modified);
+        ASSERT_TRUE(archive);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(archive->data(), archive->size(), 0, &error);
+        zip_t* reader = zip_open_from_source(source, ZIP_RDONLY, &error);
+        ASSERT_NE(reader, nullptr);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(reader, 0, 0, &st), 0);
+        EXPECT_EQ(st.mtime, stored) << modified;
+        zip_discard(reader);
+        zip_error_fini(&error);
+    }
 }
 
 }  // namespace
