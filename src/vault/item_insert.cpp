@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 #include "vault/item_key.h"
@@ -92,7 +94,11 @@ StoreOutcome replaceStoredRevision(sqlite3* db, std::string_view path, int64_t r
             .bind(packed.regsize)
             .bind(path)
             .bind(revision);
-        return finish(db, update, revision);
+        StoreOutcome outcome = finish(db, update, revision);
+        // Removed by another program since the user chose to replace it.
+        if (outcome.result == StoreResult::Stored && sqlite3_changes(db) == 0)
+            return StoreOutcome{StoreResult::Failed, 0, "The item was removed meanwhile; nothing was replaced."};
+        return outcome;
     });
 }
 

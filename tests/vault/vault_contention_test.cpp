@@ -141,5 +141,17 @@ TEST_F(VaultContentionTest, TheLastRevisionNumberIsNotPassed) {
     EXPECT_EQ(test::queryText(path, "select count() from vault"), "1");
 }
 
+TEST_F(VaultContentionTest, AReplaceOfARevisionRemovedMeanwhileFails) {
+    dir.write("a.txt", "new text");
+    Connection connection;
+    ASSERT_TRUE(connection.open(path));
+    const auto packed = packFileSilently(dir.file("a.txt"), {});
+    ASSERT_TRUE(packed);
+    const StoreOutcome outcome = replaceStoredRevision(connection.get(), dir.file("a.txt"), 1, "none", "", *packed);
+    EXPECT_EQ(outcome.result, StoreResult::Failed);
+    EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_EQ(test::queryText(path, "select count() from vault"), "0");
+}
+
 }  // namespace
 }  // namespace arkelon
