@@ -70,6 +70,10 @@ private:
     void showCount();
     void showCategories();
     void reloadRows();
+    // Makes `row` the one highlighted, current and selected row.
+    void highlightRow(int row);
+    // The current row when it is selected, else the last selected one; -1 for none.
+    int highlightedRow() const;
     void showSelectedStatus();
     bool handleKey(int key);
     bool needsVault(const char* text);
@@ -124,6 +128,7 @@ private:
     QLineEdit* count_ = nullptr;
     ResizeLayout layout_;
     bool initialised_ = false;
+    bool reloading_ = false;
 };
 
 }  // namespace arkelon
