@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include "app/about_box.h"
@@ -119,6 +121,11 @@ constexpr int kClientWidth = 780;
 constexpr int kClientHeight = 562;
 constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
 constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
+// Columns are fitted to this many rows spread over the list, not to every row of a big vault.
+constexpr int kSampleRows = 200;
+// The most of the list's width a long name or description may take, so the other columns
+// stay in sight.
+constexpr double kLongTextShare = 0.4;
 
 }  // namespace
 
@@ -207,7 +214,6 @@ void MainWindow::createControls() {
     listPalette.setColor(QPalette::AlternateBase, kNavy);
     listPalette.setColor(QPalette::Text, kYellow);
     list_->setPalette(listPalette);
-    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, kNarrowColumns[column]);
 
     status_ = new QLineEdit(this);
     status_->setReadOnly(true);
@@ -314,9 +320,26 @@ void MainWindow::layOut() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layout_.apply();
-    if (!initialised_) return;
-    const int* widths = width() >= 900 ? kWideColumns : kNarrowColumns;
-    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, widths[column]);
+    if (initialised_) fitColumns();
+}
+
+void MainWindow::fitColumns() {
+    const int* standard = width() >= 900 ? kWideColumns : kNarrowColumns;
+    std::array<int, kSortColumns> widths{};
+    for (int column = 0; column < kSortColumns; ++column) widths[column] = list_->header()->sectionSizeHint(column);
+    QStyleOptionViewItem option;
+    option.initFrom(list_);
+    option.widget = list_;
+    option.font = list_->font();
+    const QAbstractItemDelegate* delegate = list_->itemDelegate();
+    const int rows = model_->rowCount();
+    for (int row = 0; row < rows; row += std::max(1, rows / kSampleRows))
+        for (int column = 0; column < kSortColumns; ++column)
+            widths[column] = std::max(widths[column], delegate->sizeHint(option, model_->index(row, column)).width());
+    const int longest = static_cast<int>(list_->width() * kLongTextShare);
+    for (int column : {0, 1}) widths[column] = std::min(widths[column], longest);
+    for (int column = 0; column < kSortColumns; ++column)
+        list_->setColumnWidth(column, std::max(standard[column], widths[column]));
 }
 
 void MainWindow::applyEnablingRules() {
@@ -368,6 +391,7 @@ void MainWindow::reloadRows() {
         model_->refresh();
         if (row >= 0) highlightRow(row);
     }
+    fitColumns();
     if (row >= 0) list_->setFocus();
 }
 

@@ -66,6 +66,8 @@ protected:
 private:
     void createControls();
     void layOut();
+    // The standard widths for the window's size, widened to the texts of a sample of rows.
+    void fitColumns();
     void applyEnablingRules();
     void showCount();
     void showCategories();

@@ -347,6 +347,30 @@ TEST_F(MainWindowTest, WideWindowWidensTheFirstColumns) {
     EXPECT_EQ(window->listView()->columnWidth(0), 135);
 }
 
+TEST_F(MainWindowTest, ColumnsFitTheirTextsAtEverySize) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    const QString name = "a rather long name for a file.txt";
+    test::insertItems(vault, {{"/docs/" + name.toStdString(), 1, "x", 1, "NONE", std::string(300, 'd')},
+                              {"/docs/b.txt", 1}});
+    auto window = open(vault);
+    window->setMaximumSize(1024, 768);  // the offscreen screen is smaller than a real one
+    window->show();
+    QTreeView* list = window->listView();
+    const QFontMetrics metrics(list->font());
+    for (const QSize size : {window->size(), QSize(1000, 700)}) {
+        window->resize(size);
+        SCOPED_TRACE(size.width());
+        EXPECT_GT(list->columnWidth(0), metrics.horizontalAdvance(name));
+        EXPECT_GT(list->columnWidth(2), metrics.horizontalAdvance("2026-12-16 10-00-00"));
+        for (int column = 0; column < 5; ++column)
+            EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column));
+        // A long description takes no more than its share, so the other columns stay in sight.
+        EXPECT_GE(list->columnWidth(1), size.width() >= 900 ? 370 : 250);
+        EXPECT_LE(list->columnWidth(1), list->width() / 2);
+    }
+}
+
 TEST_F(MainWindowTest, ControlsAboveTheListStayAboveItAtEverySize) {
     auto window = open(vaultOfItems(3));
     window->setMaximumSize(1024, 768);  // the offscreen screen is smaller than a real one
