@@ -13,12 +13,14 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include "app/about_box.h"
 #include "app/advanced_options.h"
 #include "app/advanced_options_dialog.h"
+#include "app/column_widths.h"
 #include "app/enabling_rules.h"
 #include "app/help_window.h"
 #include "app/item_list_model.h"
@@ -123,9 +125,6 @@ constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
 constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
 // Columns are fitted to this many rows spread over the list, not to every row of a big vault.
 constexpr int kSampleRows = 200;
-// The most of the list's width a long name or description may take, so the other columns
-// stay in sight.
-constexpr double kLongTextShare = 0.4;
 
 }  // namespace
 
@@ -180,7 +179,9 @@ BitmapButton* MainWindow::button(int id) const {
 void MainWindow::createControls() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kGrey);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    // Disabled labels keep the style's greyed colour, here and in every dialog of the window.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -293,8 +294,8 @@ void MainWindow::layOut() {
     status_->setGeometry(10, 456, 560, 28);
     bar_->setGeometry(580, 458, 190, 24);
     bottomGroup_->setGeometry(10, 488, 760, 68);
-    path_->setGeometry(22, 524, 560, 26);
-    count_->setGeometry(600, 524, 160, 26);
+    path_->setGeometry(22, 524, 516, 26);
+    count_->setGeometry(550, 524, 210, 26);
     int x = 614;
     for (const IconPlace& entry : kIcons) {
         QLabel* icon = icons_[entry.id];
@@ -325,8 +326,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::fitColumns() {
     const int* standard = width() >= 900 ? kWideColumns : kNarrowColumns;
-    std::array<int, kSortColumns> widths{};
-    for (int column = 0; column < kSortColumns; ++column) widths[column] = list_->header()->sectionSizeHint(column);
+    const QHeaderView* header = list_->header();
+    ColumnWidths needed{};
+    for (int column = 0; column < kSortColumns; ++column) needed[column] = header->sectionSizeHint(column);
     QStyleOptionViewItem option;
     option.initFrom(list_);
     option.widget = list_;
@@ -335,11 +337,14 @@ void MainWindow::fitColumns() {
     const int rows = model_->rowCount();
     for (int row = 0; row < rows; row += std::max(1, rows / kSampleRows))
         for (int column = 0; column < kSortColumns; ++column)
-            widths[column] = std::max(widths[column], delegate->sizeHint(option, model_->index(row, column)).width());
-    const int longest = static_cast<int>(list_->width() * kLongTextShare);
-    for (int column : {0, 1}) widths[column] = std::min(widths[column], longest);
-    for (int column = 0; column < kSortColumns; ++column)
-        list_->setColumnWidth(column, std::max(standard[column], widths[column]));
+            needed[column] = std::max(needed[column], delegate->sizeHint(option, model_->index(row, column)).width());
+    // The room inside the frame, beside a vertical scroll bar whether it shows or not.
+    const int available =
+        list_->width() - 2 * list_->frameWidth() - list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    const ColumnWidths widths =
+        fitColumnWidths({standard[0], standard[1], standard[2], standard[3], standard[4]}, needed,
+                        header->sectionSizeHint(1), available);
+    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, widths[column]);
 }
 
 void MainWindow::applyEnablingRules() {

@@ -365,9 +365,11 @@ TEST_F(MainWindowTest, ColumnsFitTheirTextsAtEverySize) {
         EXPECT_GT(list->columnWidth(2), metrics.horizontalAdvance("2026-12-16 10-00-00"));
         for (int column = 0; column < 5; ++column)
             EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column));
-        // A long description takes no more than its share, so the other columns stay in sight.
-        EXPECT_GE(list->columnWidth(1), size.width() >= 900 ? 370 : 250);
-        EXPECT_LE(list->columnWidth(1), list->width() / 2);
+        // A long description takes what the name leaves, so every column stays in sight.
+        EXPECT_GE(list->columnWidth(1), list->header()->sectionSizeHint(1));
+        int total = 0;
+        for (int column = 0; column < 5; ++column) total += list->columnWidth(column);
+        EXPECT_LE(total, list->viewport()->width());
     }
 }
 
@@ -422,6 +424,9 @@ TEST_F(MainWindowTest, TheCountShowsTheFilterMatchesOfTheTotal) {
     EXPECT_EQ(window->countField()->text(), "Total: 10 of 30");
     QTest::mouseClick(filter, Qt::LeftButton, {}, QPoint(8, filter->height() / 2));
     EXPECT_EQ(window->countField()->text(), "Total: 30");
+    // Room for a big vault's count.
+    const QLineEdit* count = window->countField();
+    EXPECT_LT(count->fontMetrics().horizontalAdvance("Total: 100000 of 100000"), count->width() - 10);
 }
 
 TEST_F(MainWindowTest, EscapeClosesThroughTheCloseSequence) {
