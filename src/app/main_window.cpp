@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,17 +12,16 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include "app/about_box.h"
 #include "app/advanced_options.h"
 #include "app/advanced_options_dialog.h"
-#include "app/column_widths.h"
 #include "app/enabling_rules.h"
 #include "app/help_window.h"
 #include "app/item_list_model.h"
+#include "app/list_columns.h"
+#include "app/main_window_controls.h"
 #include "app/qt_result_log.h"
 #include "app/remembered_folder.h"
 #include "app/vault_details_dialog.h"
@@ -57,60 +55,7 @@ namespace arkelon {
 
 namespace {
 
-enum ControlId {
-    kAdd = 1228, kEdit = 1229, kRemove = 1153, kExtract = 1154, kRestore = 1155, kView = 1156, kPrint = 1157,
-    kAdvanced = 1159, kHelp = 1160, kSync = 1161, kBackup = 1162, kRestoreAll = 1163, kLoad = 1164, kOpen = 1165,
-    kNew = 1166, kShare = 1158, kOptimize = 1233, kDetails = 1191, kFavorites = 1192, kFind = 1193,
-};
-
-struct ButtonPlace {
-    int id;
-    bool top;
-    int x;
-    std::array<int, 4> bitmaps;  // normal, hover, pressed, disabled
-    const char* tooltip;
-    // Not built yet: always disabled, and the tooltip says so.
-    bool built = true;
-};
-
-const ButtonPlace kButtons[] = {
-    {kAdd, true, 27, {158, 159, 161, 160}, "add files into vault"},
-    {kEdit, true, 109, {162, 164, 163, 165}, "edit vault item options"},
-    {kRemove, true, 191, {167, 168, 169, 170}, "delete item from your vault"},
-    {kExtract, true, 273, {173, 172, 174, 171}, "extract item from your vault"},
-    {kRestore, true, 355, {177, 176, 178, 175}, "restore your PC file using your vault item"},
-    {kView, true, 437, {181, 180, 182, 179}, "view vault item - images only", false},
-    {kPrint, true, 519, {185, 184, 186, 183}, "print vault item - images only", false},
-    {kAdvanced, true, 601, {193, 192, 194, 191}, "advanced vault options"},
-    {kHelp, true, 683, {197, 196, 198, 195}, "Arkelon help, tips and step by step instructions"},
-    {kSync, false, 27, {201, 200, 202, 199}, "synchronize your current vault"},
-    {kBackup, false, 109, {205, 204, 206, 203}, "backup your current vault to a CD or a DVD", false},
-    {kRestoreAll, false, 191, {209, 208, 210, 207}, "restore your PC files with your vault items"},
-    {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault", false},
-    {kOpen, false, 355, {217, 216, 218, 215}, "open another vault"},
-    {kNew, false, 437, {221, 220, 222, 219}, "create new vault"},
-    {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others", false},
-};
-
-struct IconPlace {
-    int id;
-    int bitmap;
-    const char* tooltip;
-    bool built = true;
-};
-
-const IconPlace kIcons[] = {
-    {kOptimize, 288, "optimize current vault"},
-    {kDetails, 296, "current vault details"},
-    {kFavorites, 302, "view favorite vaults"},
-    {kFind, 303, "find vault item", false},
-};
-
-bool isBuiltButton(int id) {
-    for (const ButtonPlace& entry : kButtons)
-        if (entry.id == id) return entry.built;
-    return true;
-}
+using namespace window_controls;
 
 QString toolTipOf(const char* tooltip, bool built) { return tooltip + (built ? QString() : qText(kNotAvailableYet)); }
 
@@ -123,8 +68,6 @@ constexpr int kClientWidth = 780;
 constexpr int kClientHeight = 562;
 constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
 constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
-// Columns are fitted to this many rows spread over the list, not to every row of a big vault.
-constexpr int kSampleRows = 200;
 
 }  // namespace
 
@@ -179,7 +122,7 @@ BitmapButton* MainWindow::button(int id) const {
 void MainWindow::createControls() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kGrey);
-    // Disabled labels keep the style's greyed colour, here and in every dialog of the window.
+    // Disabled labels keep the style's greyed colour.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, QPalette::WindowText, Qt::black);
     setPalette(palette);
@@ -326,25 +269,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::fitColumns() {
     const int* standard = width() >= 900 ? kWideColumns : kNarrowColumns;
-    const QHeaderView* header = list_->header();
-    ColumnWidths needed{};
-    for (int column = 0; column < kSortColumns; ++column) needed[column] = header->sectionSizeHint(column);
-    QStyleOptionViewItem option;
-    option.initFrom(list_);
-    option.widget = list_;
-    option.font = list_->font();
-    const QAbstractItemDelegate* delegate = list_->itemDelegate();
-    const int rows = model_->rowCount();
-    for (int row = 0; row < rows; row += std::max(1, rows / kSampleRows))
-        for (int column = 0; column < kSortColumns; ++column)
-            needed[column] = std::max(needed[column], delegate->sizeHint(option, model_->index(row, column)).width());
-    // The room inside the frame, beside a vertical scroll bar whether it shows or not.
-    const int available =
-        list_->width() - 2 * list_->frameWidth() - list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
-    const ColumnWidths widths =
-        fitColumnWidths({standard[0], standard[1], standard[2], standard[3], standard[4]}, needed,
-                        header->sectionSizeHint(1), available);
-    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, widths[column]);
+    fitListColumns(*list_, {standard[0], standard[1], standard[2], standard[3], standard[4]});
 }
 
 void MainWindow::applyEnablingRules() {
