@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -447,6 +449,10 @@ void MainWindow::addFiles() {
         showCount();
         reloadRows();
         applyEnablingRules();
+        // New rows join the end of the list: bring them into sight.
+        if (std::any_of(fresh.items.begin(), fresh.items.end(),
+                        [](const AddedItem& item) { return item.listed && !item.replaced; }))
+            list_->scrollToBottom();
         list_->viewport()->repaint();
         count_->repaint();
     };

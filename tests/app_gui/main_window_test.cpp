@@ -176,10 +176,9 @@ TEST_F(MainWindowTest, AddButtonStoresAFileThatWritesBackIdentically) {
 }
 
 TEST_F(MainWindowTest, EachFileOfAMultipleAddIsListedAsSoonAsItIsStored) {
-    const std::string vault = dir.file("v.ddb");
-    test::writeEmptyVault(vault);
     WatchedPrompts watched(prompts);
-    MainWindow window(MainWindowServices{folders, watched, speech, sound, system, types, apps}, vault);
+    MainWindow window(MainWindowServices{folders, watched, speech, sound, system, types, apps}, vaultOfItems(30));
+    window.show();
     std::vector<std::string> files;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
         dir.write(name, std::string("content of ") + name);
@@ -193,13 +192,19 @@ TEST_F(MainWindowTest, EachFileOfAMultipleAddIsListedAsSoonAsItIsStored) {
         prompts.queue(Answer::No);  // no category
     }
     std::vector<int> listedWhenAsked;
+    std::vector<bool> lastRowInSight;
     watched.onAsk = [&](std::string_view text) {
-        if (text.starts_with("Do you want to add file: ")) listedWhenAsked.push_back(rows(window));
+        if (!text.starts_with("Do you want to add file: ")) return;
+        QTreeView* list = window.listView();
+        listedWhenAsked.push_back(rows(window));
+        const QRect last = list->visualRect(list->model()->index(rows(window) - 1, 0));
+        lastRowInSight.push_back(list->viewport()->rect().contains(last));
     };
     QTest::mouseClick(window.button(kAddButton), Qt::LeftButton);
-    EXPECT_EQ(listedWhenAsked, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(rows(window), 3);
-    EXPECT_EQ(window.countField()->text(), "Total: 3");
+    EXPECT_EQ(listedWhenAsked, (std::vector<int>{30, 31, 32}));
+    EXPECT_EQ(lastRowInSight, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(rows(window), 33);
+    EXPECT_EQ(window.countField()->text(), "Total: 33");
 }
 
 TEST_F(MainWindowTest, KeysWithoutAVault) {
