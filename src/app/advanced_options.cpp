@@ -34,10 +34,15 @@ const std::array<AdvancedChoiceText, 9> kAdvancedChoices{{
 
 namespace {
 
-std::string_view tipOf(AdvancedChoice choice) {
+const AdvancedChoiceText* textOf(AdvancedChoice choice) {
     const auto entry = std::find_if(kAdvancedChoices.begin(), kAdvancedChoices.end(),
                                     [choice](const AdvancedChoiceText& text) { return text.choice == choice; });
-    return entry == kAdvancedChoices.end() ? std::string_view() : entry->tip;
+    return entry == kAdvancedChoices.end() ? nullptr : &*entry;
+}
+
+std::string_view tipOf(AdvancedChoice choice) {
+    const AdvancedChoiceText* text = textOf(choice);
+    return text ? text->tip : std::string_view();
 }
 
 int sliderValue(int boost) {
@@ -46,17 +51,33 @@ int sliderValue(int boost) {
 
 }  // namespace
 
+bool isBuilt(AdvancedChoice choice) {
+    switch (choice) {
+        case AdvancedChoice::CompressionFilters:
+        case AdvancedChoice::Encryption:
+        case AdvancedChoice::ChangeLogs: return true;
+        default: return false;
+    }
+}
+
+std::string notAvailableText(AdvancedChoice choice) {
+    const AdvancedChoiceText* text = textOf(choice);
+    std::string label = text ? std::string(text->label) : std::string();
+    std::erase(label, '&');
+    return label + " is not available yet.     ";
+}
+
 AdvancedOptions::AdvancedOptions(AdvancedOptionsServices services, AdvancedOptionsInput input)
     : services_(std::move(services)),
       vaultPath_(std::move(input.vaultPath)),
       boost_(sliderValue(input.boost)),
       keyHeld_(input.keyHeld),
+      built_(std::move(input.built)),
       talk_(settings::readTalk(services_.folders)),
       slider_(boost_) {}
 
 void AdvancedOptions::choose(AdvancedChoice choice) {
-    if (result_ || choice == AdvancedChoice::None) return;
-    if (choice == AdvancedChoice::Encryption && !encryptionAllowed()) return;
+    if (result_ || choice == AdvancedChoice::None || !available(choice)) return;
     voiceTip(services_.folders, services_.speech, tipOf(choice));
     choice_ = choice;
     saveEnabled_ = true;

@@ -73,7 +73,7 @@ QGroupBox* AdvancedOptionsDialog::createChoices() {
     for (const auto& entry : kAdvancedChoices) {
         auto* radio = new QRadioButton(qText(entry.label), group);
         radio->setObjectName(QString("choice%1").arg(static_cast<int>(entry.choice)));
-        radio->setToolTip(qText(entry.tooltip));
+        radio->setToolTip(qText(entry.tooltip) + (options_.offered(entry.choice) ? "" : qText(kNotAvailableYet)));
         radio->setFont(boldArial16());
         column->addWidget(radio);
         choices_[entry.choice] = radio;
@@ -122,7 +122,7 @@ void AdvancedOptionsDialog::refresh() {
         radio->setChecked(chosen);
         radio->setAutoExclusive(true);
     }
-    choices_.at(AdvancedChoice::Encryption)->setEnabled(options_.encryptionAllowed());
+    for (auto& [choice, radio] : choices_) radio->setEnabled(options_.available(choice));
     talk_->setChecked(options_.talk());
     {
         const QSignalBlocker block(slider_);

@@ -40,7 +40,9 @@ bool AppModes::runMainWindow(const std::string& vaultPath) {
     }
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, kGrey);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    // Disabled controls keep the style's greyed text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
     QApplication::setPalette(palette);
     MainWindow window(services_, vaultPath);
     window.exec();

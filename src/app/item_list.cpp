@@ -180,6 +180,12 @@ void ItemList::count(sqlite3* db) {
     if (total_ == 0 && filterOn_) clearFilter();
 }
 
+std::string ItemList::countText() const {
+    const std::string total = std::to_string(total_);
+    if (!filterOn_ && categoryIndex_ == 0) return "Total: " + total;
+    return "Total: " + std::to_string(rows_.size()) + " of " + total;
+}
+
 void ItemList::showCategory(ListServices& services, int index) {
     if (services.tip) services.tip("This should be used to view items in your vault by its category.");
     if (index < 0 || index >= static_cast<int>(categories_.size())) index = 0;
@@ -319,11 +325,12 @@ std::string ItemList::selectedItemStatus(sqlite3* db, const FileTypeNames& types
     const std::string category = column("select category from vault where name=? and revision=?");
     const auto shown = [](const std::string& value) { return !value.empty() && asciiLower(value) != "none"; };
     std::string text;
-    if (shown(category)) text += category + "  -  ";
-    if (shown(label)) text += label + "  -  ";
-    if (const std::string type = types.typeName(key->name); !type.empty()) text += type + "  ";
-    if (text.empty()) text = key->name.size() > 120 ? key->name.substr(0, 120) + "..." : key->name;
-    return text;
+    const auto append = [&text](const std::string& part) { text += (text.empty() ? "" : "  -  ") + part; };
+    if (shown(category)) append(category);
+    if (shown(label)) append(label);
+    if (const std::string type = types.typeName(key->name); !type.empty()) append(type);
+    if (text.empty()) return key->name.size() > 120 ? key->name.substr(0, 120) + "..." : key->name;
+    return text + "  ";
 }
 
 void ItemList::applyAdded(ListServices& services, const AddOutcome& outcome) {

@@ -67,6 +67,9 @@ public:
     void refillCategories(sqlite3* db);
     // "Total: N" comes from here; an empty vault also drops the filter.
     void count(sqlite3* db);
+    // "Total: " and the vault's item total; a view narrowed by the filter or a category puts
+    // its own rows first, as in "Total: 12 of 3000".
+    std::string countText() const;
 
     void showCategory(ListServices& services, int index);
     // The Filter box was checked: asks for the search, then filters. False when the filter

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include "app/about_box.h"
@@ -19,6 +22,8 @@
 #include "app/enabling_rules.h"
 #include "app/help_window.h"
 #include "app/item_list_model.h"
+#include "app/list_columns.h"
+#include "app/main_window_controls.h"
 #include "app/qt_result_log.h"
 #include "app/remembered_folder.h"
 #include "app/vault_details_dialog.h"
@@ -52,51 +57,14 @@ namespace arkelon {
 
 namespace {
 
-enum ControlId {
-    kAdd = 1228, kEdit = 1229, kRemove = 1153, kExtract = 1154, kRestore = 1155, kView = 1156, kPrint = 1157,
-    kAdvanced = 1159, kHelp = 1160, kSync = 1161, kBackup = 1162, kRestoreAll = 1163, kLoad = 1164, kOpen = 1165,
-    kNew = 1166, kShare = 1158, kOptimize = 1233, kDetails = 1191, kFavorites = 1192, kFind = 1193,
-};
+using namespace window_controls;
 
-struct ButtonPlace {
-    int id;
-    bool top;
-    int x;
-    std::array<int, 4> bitmaps;  // normal, hover, pressed, disabled
-    const char* tooltip;
-};
+QString toolTipOf(const char* tooltip, bool built) { return tooltip + (built ? QString() : qText(kNotAvailableYet)); }
 
-const ButtonPlace kButtons[] = {
-    {kAdd, true, 27, {158, 159, 161, 160}, "add files into vault"},
-    {kEdit, true, 109, {162, 164, 163, 165}, "edit vault item options"},
-    {kRemove, true, 191, {167, 168, 169, 170}, "delete item from your vault"},
-    {kExtract, true, 273, {173, 172, 174, 171}, "extract item from your vault"},
-    {kRestore, true, 355, {177, 176, 178, 175}, "restore your PC file using your vault item"},
-    {kView, true, 437, {181, 180, 182, 179}, "view vault item - images only"},
-    {kPrint, true, 519, {185, 184, 186, 183}, "print vault item - images only"},
-    {kAdvanced, true, 601, {193, 192, 194, 191}, "advanced vault options"},
-    {kHelp, true, 683, {197, 196, 198, 195}, "Arkelon help, tips and step by step instructions"},
-    {kSync, false, 27, {201, 200, 202, 199}, "synchronize your current vault"},
-    {kBackup, false, 109, {205, 204, 206, 203}, "backup your current vault to a CD or a DVD"},
-    {kRestoreAll, false, 191, {209, 208, 210, 207}, "restore your PC files with your vault items"},
-    {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault"},
-    {kOpen, false, 355, {217, 216, 218, 215}, "open another vault"},
-    {kNew, false, 437, {221, 220, 222, 219}, "create new vault"},
-    {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others"},
-};
-
-struct IconPlace {
-    int id;
-    int bitmap;
-    const char* tooltip;
-};
-
-const IconPlace kIcons[] = {
-    {kOptimize, 288, "optimize current vault"},
-    {kDetails, 296, "current vault details"},
-    {kFavorites, 302, "view favorite vaults"},
-    {kFind, 303, "find vault item"},
-};
+// F2 to F11 and the Advanced Options choices share their codes.
+AdvancedChoice choiceOfKey(int key) {
+    return static_cast<AdvancedChoice>(static_cast<int>(AdvancedChoice::ScreenCapture) + key - Qt::Key_F2);
+}
 
 constexpr int kClientWidth = 780;
 constexpr int kClientHeight = 562;
@@ -115,6 +83,10 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     readOpeningSettings(state_, services_.folders, services_.system);
     hooks_.recordAction = recordingTo(state_.changeLog);
     addVaultEncryption(hooks_, *progress_);
+    hooks_.encryptOnClose = [this, encrypt = hooks_.encryptOnClose](OpenVault& vault, Prompts& prompts) {
+        encrypt(vault, prompts);
+        followConversion(state_.favorites, vault.path);
+    };
     listServices_ = std::make_unique<ListServices>(ListServices{
         state_.vault, services_.prompts, *progress_, services_.folders, hooks_,
         [this](std::string_view sentence) { speakTip(sentence); }, state_.filters});
@@ -152,7 +124,9 @@ BitmapButton* MainWindow::button(int id) const {
 void MainWindow::createControls() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kGrey);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    // Disabled labels keep the style's greyed colour.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -186,7 +160,6 @@ void MainWindow::createControls() {
     listPalette.setColor(QPalette::AlternateBase, kNavy);
     listPalette.setColor(QPalette::Text, kYellow);
     list_->setPalette(listPalette);
-    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, kNarrowColumns[column]);
 
     status_ = new QLineEdit(this);
     status_->setReadOnly(true);
@@ -210,7 +183,7 @@ void MainWindow::createControls() {
 
     for (const ButtonPlace& entry : kButtons) {
         auto* button = new BitmapButton(entry.bitmaps, this);
-        button->setToolTip(entry.tooltip);
+        button->setToolTip(toolTipOf(entry.tooltip, entry.built));
         button->setGeometry(entry.x, entry.top ? 21 : 497, 70, 21);
         buttons_[entry.id] = button;
         connect(button, &BitmapButton::clicked, this, [this, id = entry.id] {
@@ -238,7 +211,8 @@ void MainWindow::createControls() {
     for (const IconPlace& entry : kIcons) {
         auto* icon = new QLabel(this);
         icon->setPixmap(artwork(entry.bitmap));
-        icon->setToolTip(entry.tooltip);
+        icon->setToolTip(toolTipOf(entry.tooltip, entry.built));
+        icon->setEnabled(entry.built);
         icon->installEventFilter(this);
         icons_[entry.id] = icon;
     }
@@ -247,12 +221,11 @@ void MainWindow::createControls() {
     connect(category_, &QComboBox::activated, this, [this](int index) { categoryChosen(index); });
     connect(filter_, &QCheckBox::clicked, this, [this](bool checked) { filterClicked(checked); });
     connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortColumn(column); });
+    // Clicks, keys, type-ahead and the window's own moves all end up here, so every command
+    // acts on the row that is highlighted.
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { selectionChanged(); });
     connect(list_, &QTreeView::doubleClicked, this, [this] { retrieval_->open(selectedRows()); });
-    connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        state_.list.setSelectedRow(index.row());
-        applyEnablingRules();
-    });
     list_->installEventFilter(this);
     category_->installEventFilter(this);
     filter_->installEventFilter(this);
@@ -266,8 +239,8 @@ void MainWindow::layOut() {
     status_->setGeometry(10, 456, 560, 28);
     bar_->setGeometry(580, 458, 190, 24);
     bottomGroup_->setGeometry(10, 488, 760, 68);
-    path_->setGeometry(22, 524, 560, 26);
-    count_->setGeometry(600, 524, 160, 26);
+    path_->setGeometry(22, 524, 516, 26);
+    count_->setGeometry(550, 524, 210, 26);
     int x = 614;
     for (const IconPlace& entry : kIcons) {
         QLabel* icon = icons_[entry.id];
@@ -279,23 +252,26 @@ void MainWindow::layOut() {
         x += icon->pixmap().width() + 12;
     }
 
+    // The list and its frame take all the height the window gains: what sits above the list
+    // stays at the top, what sits below it keeps its distance from the bottom.
     layout_.record(this);
-    for (QObject* child : children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget) continue;
-        const bool top = widget->y() == 21;
+    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const bool stretches = widget == list_ || widget == listGroup_;
+        const bool aboveList = widget->geometry().bottom() < list_->y();
         layout_.setAnchors(widget, Anchor::Proportional,
-                           top ? Anchor::MoveKeepSize : stretches ? Anchor::ScaledNearKeepGap : Anchor::KeepGap);
+                           stretches ? Anchor::Stretch : aboveList ? Anchor::Fixed : Anchor::KeepGap);
     }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layout_.apply();
-    if (!initialised_) return;
-    const int* widths = width() >= 900 ? kWideColumns : kNarrowColumns;
-    for (int column = 0; column < kSortColumns; ++column) list_->setColumnWidth(column, widths[column]);
+    if (initialised_) fitColumns();
+}
+
+void MainWindow::fitColumns() {
+    const int* standard = width() >= 900 ? kWideColumns : kNarrowColumns;
+    fitListColumns(*list_, {standard[0], standard[1], standard[2], standard[3], standard[4]});
 }
 
 void MainWindow::applyEnablingRules() {
@@ -317,19 +293,20 @@ void MainWindow::applyEnablingRules() {
         {kPrint, states.print},     {kSync, states.sync},       {kBackup, states.backup},
         {kRestoreAll, states.restoreAll}, {kLoad, states.load}, {kShare, states.share},
         {kAdvanced, states.advanced}};
-    for (const auto& [id, on] : enabled) buttons_[id]->setEnabled(on);
+    for (const auto& [id, on] : enabled) buttons_[id]->setEnabled(on && isBuiltButton(id));
     if (!states.keepFilter) state_.list.clearFilter();
     filter_->setEnabled(states.filterEnabled);
     filter_->setChecked(state_.list.filterOn());
     category_->setEnabled(states.categoryEnabled);
     for (auto& [id, icon] : icons_) icon->setVisible(states.iconsVisible);
     path_->setText(qText(state_.vault.path));
+    count_->setText(qText(state_.list.countText()));
     if (input.selectedCount == 1 && row >= 0 && row < input.rowCount) showSelectedStatus();
 }
 
 void MainWindow::showCount() {
     state_.list.count(state_.vault.connection.get());
-    count_->setText("Total: " + QString::number(state_.list.total()));
+    count_->setText(qText(state_.list.countText()));
 }
 
 void MainWindow::showCategories() {
@@ -339,15 +316,29 @@ void MainWindow::showCategories() {
 }
 
 void MainWindow::reloadRows() {
-    model_->refresh();
     const int row = state_.list.selectedRow();
-    if (row >= 0) {
-        const QModelIndex index = model_->index(row, 0);
-        list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list_->setCurrentIndex(index);
-        list_->scrollTo(index);
-        list_->setFocus();
+    {
+        // The caller applies the enabling rules once the rows are in place.
+        const QScopedValueRollback quiet(reloading_, true);
+        model_->refresh();
+        if (row >= 0) highlightRow(row);
     }
+    fitColumns();
+    if (row >= 0) list_->setFocus();
+}
+
+void MainWindow::highlightRow(int row) {
+    const QModelIndex index = model_->index(row, 0);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->scrollTo(index);
+}
+
+int MainWindow::highlightedRow() const {
+    const QItemSelectionModel* selection = list_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row())) return current.row();
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.last().row();
 }
 
 void MainWindow::showSelectedStatus() {
@@ -426,7 +417,8 @@ void MainWindow::editItems() {
         if (RowRef item = rowAt(state_.list, row)) keys.push_back(item->rowKey);
     QtEditDialogs dialogs(services_.prompts, [this](std::string_view sentence) { speakTip(sentence); }, this);
     EditActions actions;
-    actions.openForEditing = [this] { retrieval_->open({state_.list.selectedRow()}); };
+    // Only a single item's editor offers it: the one row being edited.
+    actions.openForEditing = [this, rows] { retrieval_->open(rows); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys, busy_[kEdit]);
     if (outcome.categoriesChanged) showCategories();
@@ -437,9 +429,7 @@ void MainWindow::editItems() {
 }
 
 void MainWindow::removeItems() {
-    if (!removal_->remove(selectedRows()).listChanged) return;
-    list_->clearSelection();
-    refreshAll();
+    if (removal_->remove(selectedRows()).listChanged) refreshAll();
 }
 
 void MainWindow::restoreAll() {
@@ -447,16 +437,29 @@ void MainWindow::restoreAll() {
 }
 
 void MainWindow::addFiles() {
-    AddContext context{state_.vault,     services_.prompts, *progress_, state_.changeLog, state_.filters,
-                       state_.list.shownCategory(), state_.list.filterOn()};
-    const AddOutcome outcome = addCommand(context, services_.folders, services_.speech, busy_[kAdd]);
-    if (outcome.items.empty() && !outcome.categoriesChanged) return;
-    list_->clearSelection();
-    state_.list.applyAdded(*listServices_, outcome);
-    if (outcome.categoriesChanged) showCategories();
-    showCount();
-    reloadRows();
-    applyEnablingRules();
+    size_t shown = 0;
+    // Called as the files are stored and once more at the end; each item is shown once.
+    const auto showStored = [this, &shown](const AddOutcome& soFar) {
+        if (shown == soFar.items.size() && !soFar.categoriesChanged) return;
+        AddOutcome fresh{{soFar.items.begin() + static_cast<std::ptrdiff_t>(shown), soFar.items.end()},
+                         soFar.filterSwitchedOff, soFar.categoriesChanged};
+        shown = soFar.items.size();
+        state_.list.applyAdded(*listServices_, fresh);
+        if (fresh.categoriesChanged) showCategories();
+        showCount();
+        reloadRows();
+        applyEnablingRules();
+        // New rows join the end of the list: bring them into sight.
+        if (std::any_of(fresh.items.begin(), fresh.items.end(),
+                        [](const AddedItem& item) { return item.listed && !item.replaced; }))
+            list_->scrollToBottom();
+        list_->viewport()->repaint();
+        count_->repaint();
+    };
+    AddContext context{state_.vault,     services_.prompts,           *progress_,
+                       state_.changeLog, state_.filters,              state_.list.shownCategory(),
+                       state_.list.filterOn(), showStored};
+    showStored(addCommand(context, services_.folders, services_.speech, busy_[kAdd]));
 }
 
 void MainWindow::categoryChosen(int index) {
@@ -486,24 +489,18 @@ void MainWindow::sortColumn(int column) {
 }
 
 void MainWindow::selectionChanged() {
-    const auto selected = list_->selectionModel()->selectedRows();
-    state_.multipleSelection = selected.size() > 1;
-    if (state_.multipleSelection) {
-        for (int id : {kExtract, kRestore, kView, kPrint}) buttons_[id]->setEnabled(false);
-    } else {
-        for (int id : {kExtract, kRestore}) buttons_[id]->setEnabled(!selected.isEmpty());
-    }
+    if (reloading_) return;
+    const qsizetype selected = list_->selectionModel()->selectedRows().size();
+    state_.multipleSelection = selected > 1;
+    state_.list.setSelectedRow(highlightedRow());
+    if (selected != 1) progress_->setStatus("");
+    applyEnablingRules();
 }
 
 void MainWindow::moveSelection(int step) {
     const int rows = static_cast<int>(state_.list.rows().size());
     if (rows == 0) return;
-    const int row = std::clamp(state_.list.selectedRow() + step, 0, rows - 1);
-    state_.list.setSelectedRow(row);
-    const QModelIndex index = model_->index(row, 0);
-    list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list_->setCurrentIndex(index);
-    list_->scrollTo(index);
+    highlightRow(std::clamp(state_.list.selectedRow() + step, 0, rows - 1));
     applyEnablingRules();
 }
 
@@ -515,7 +512,7 @@ void MainWindow::advancedOptions() {
     if (!needsVault("Please open a Vault first.      ")) return;
     AdvancedOptions options({services_.folders, services_.prompts, services_.speech, services_.soundSettings,
                              clipboardHoldsImage},
-                            {state_.vault.path, state_.boost, !state_.vault.key.empty()});
+                            {state_.vault.path, state_.boost, !state_.vault.key.empty(), isBuilt});
     AdvancedOptionsDialog(options, this).exec();
     const auto& result = options.result();
     if (!result) return;
@@ -526,6 +523,12 @@ void MainWindow::advancedOptions() {
 }
 
 void MainWindow::functionKey(int key) {
+    // A box rather than silence: the user sees the key was taken, and the Escape that follows
+    // closes the box instead of the window.
+    if (!isBuilt(choiceOfKey(key))) {
+        showInformation(services_.prompts, notAvailableText(choiceOfKey(key)));
+        return;
+    }
     if (!needsVault("Please open a Vault first.      ")) return;
     switch (key) {
         case Qt::Key_F4: runGuarded(key, [this] { compressionFilters(); }); break;
@@ -576,7 +579,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (handleKey(static_cast<QKeyEvent*>(event)->key())) return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (const auto& [id, icon] : icons_)
-            if (icon == watched) {
+            if (icon == watched && icon->isEnabled()) {
                 iconClicked(id);
                 return true;
             }

@@ -66,10 +66,16 @@ protected:
 private:
     void createControls();
     void layOut();
+    // The standard widths for the window's size, widened to the texts of a sample of rows.
+    void fitColumns();
     void applyEnablingRules();
     void showCount();
     void showCategories();
     void reloadRows();
+    // Makes `row` the one highlighted, current and selected row.
+    void highlightRow(int row);
+    // The current row when it is selected, else the last selected one; -1 for none.
+    int highlightedRow() const;
     void showSelectedStatus();
     bool handleKey(int key);
     bool needsVault(const char* text);
@@ -124,6 +130,7 @@ private:
     QLineEdit* count_ = nullptr;
     ResizeLayout layout_;
     bool initialised_ = false;
+    bool reloading_ = false;
 };
 
 }  // namespace arkelon

@@ -1,5 +1,6 @@
 #include "app/vault_management.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/file_type_names.h"
@@ -47,6 +48,12 @@ bool isOpenVaultFile(const OpenVault& vault, const std::string& path) {
     return path == vault.path || fs::equivalent(path, vault.path, ignored);
 }
 
+std::vector<std::string>::iterator findFavorite(std::vector<std::string>& favorites, const std::string& path) {
+    const std::string lower = asciiLower(path);
+    return std::find_if(favorites.begin(), favorites.end(),
+                        [&lower](const std::string& favorite) { return asciiLower(favorite) == lower; });
+}
+
 }  // namespace
 
 VaultViewChange switchToVault(MainState& state, ListServices& services, const std::string& path,
@@ -65,10 +72,19 @@ VaultViewChange switchToVault(MainState& state, ListServices& services, const st
 }
 
 void addFavorite(std::vector<std::string>& favorites, const std::string& path) {
-    const std::string lower = asciiLower(path);
-    for (const std::string& favorite : favorites)
-        if (asciiLower(favorite) == lower) return;
-    favorites.push_back(path);
+    if (findFavorite(favorites, path) == favorites.end()) favorites.push_back(path);
+}
+
+void followConversion(std::vector<std::string>& favorites, const std::string& plainPath) {
+    const auto plain = findFavorite(favorites, plainPath);
+    if (plain == favorites.end() || isSecureVaultPath(plainPath)) return;
+    const std::string secure = plainPath + "s";
+    std::error_code ignored;
+    if (fs::exists(plainPath, ignored) || !fs::exists(secure, ignored)) return;
+    if (findFavorite(favorites, secure) == favorites.end())
+        *plain = secure;
+    else
+        favorites.erase(plain);
 }
 
 VaultViewChange openVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
@@ -109,10 +125,20 @@ VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, 
     }
     const auto result = showPathList(pathListSettings(PathListMode::FavoriteVaults, state.favorites, state.vault.path));
     if (!result) return {};
-    VaultViewChange change;
-    if (!result->chosenVault.empty()) change = switchToVault(state, services, result->chosenVault, listCleared);
     if (result->removed) state.favorites = result->rows;
-    return change;
+    const std::string& chosen = result->chosenVault;
+    if (chosen.empty()) return {};
+    // Checked before anything closes: a vault that is gone must not cost the one that is open.
+    std::error_code ignored;
+    if (!fs::exists(chosen, ignored)) {
+        if (askYesNo(services.prompts, "Vault " + chosen + " no longer exists.     \n"
+                                       "Do you want to remove it from your favorite vaults?     ")) {
+            if (const auto gone = findFavorite(state.favorites, chosen); gone != state.favorites.end())
+                state.favorites.erase(gone);
+        }
+        return {};
+    }
+    return switchToVault(state, services, chosen, listCleared);
 }
 
 void vaultDetailsCommand(MainState& state, ListServices& services, const FileTypeNames& types,

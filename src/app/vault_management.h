@@ -40,6 +40,10 @@ VaultViewChange switchToVault(MainState& state, ListServices& services, const st
 // Appends the path unless the list holds it already in any letter case.
 void addFavorite(std::vector<std::string>& favorites, const std::string& path);
 
+// After the encryption step of closing: a plain vault converted into path + "s" stays a
+// favorite under its new name.
+void followConversion(std::vector<std::string>& favorites, const std::string& plainPath);
+
 VaultViewChange openVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
                                  const std::function<void()>& listCleared = {});
 VaultViewChange newVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,

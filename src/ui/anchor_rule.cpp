@@ -18,6 +18,8 @@ Span anchoredSpan(Span recorded, Anchor anchor, int recordedExtent, int newExten
     }
     case Anchor::FixedNearScaledFar:
         return {recorded.nearEdge, scaled(recorded.farEdge)};
+    case Anchor::Fixed:
+        return recorded;
     case Anchor::ScaledNearKeepGap:
         return {scaled(recorded.nearEdge), recorded.farEdge + change};
     case Anchor::KeepGap:

@@ -7,6 +7,7 @@ enum class Anchor {
     Proportional = 0,      // both edges scale with the dialog
     MoveKeepSize = 1,      // near edge scales, size stays
     FixedNearScaledFar = 2,
+    Fixed = 3,             // both edges stay where they were recorded
     ScaledNearKeepGap = 4, // near edge scales, far edge keeps its gap to the dialog's far side
     KeepGap = 5,           // size and gap to the dialog's far side stay
     Stretch = 6,           // near edge stays, far edge keeps its gap to the dialog's far side

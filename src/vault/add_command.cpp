@@ -49,6 +49,7 @@ AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech
                 addFile(context, outcome, path, commonDescription, commonCategory, refresh);
             else if (askToAdd(prompts, path))
                 addFile(context, outcome, path, {}, {}, refresh);
+            if (context.stored) context.stored(outcome);
         }
         if (!commonDescription.empty()) {
             std::string action = "Added: ";

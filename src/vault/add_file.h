@@ -3,6 +3,7 @@
 // other callers share. The window applies the outcome to its list afterwards:
 // it unselects its rows, switches the text filter off when asked, adds the records, reloads
 // the categories box when asked, and refreshes the count and the buttons.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct OpenVault;
 class Progress;
 class Prompts;
 
+struct AddOutcome;
+
 // What the add logic borrows from the main window.
 struct AddContext {
     OpenVault& vault;
@@ -26,6 +29,9 @@ struct AddContext {
     std::string shownCategory;
     // The list's text filter; the first new item switches it off.
     bool filterOn = false;
+    // Optional: told after each file of a multi-file add what was stored so far, so the list
+    // can show each item as soon as it is stored.
+    std::function<void(const AddOutcome& soFar)> stored = {};
 };
 
 struct AddedItem {

@@ -106,6 +106,20 @@ TEST_F(ItemListTest, FilterMatchesTheCacheIgnoringCase) {
     EXPECT_EQ(list.rows().size(), 4u);
 }
 
+TEST_F(ItemListTest, TheCountShowsANarrowedViewBesideTheTotal) {
+    fill();
+    list.loadVault(services);
+    EXPECT_EQ(list.countText(), "Total: 4");
+    ASSERT_TRUE(list.applyFilter(services, FilterMode::Descriptions, "tax"));
+    EXPECT_EQ(list.countText(), "Total: 2 of 4");
+    list.filterOff(services);
+    EXPECT_EQ(list.countText(), "Total: 4");
+    list.showCategory(services, 2);  // Photos
+    EXPECT_EQ(list.countText(), "Total: 1 of 4");
+    list.showCategory(services, 0);
+    EXPECT_EQ(list.countText(), "Total: 4");
+}
+
 TEST_F(ItemListTest, FilterFallsBackToTheQueryWhenTheCacheFindsNothing) {
     fill();
     list.loadVault(services);
@@ -165,7 +179,7 @@ TEST_F(ItemListTest, SortingClearsTheFilterAndReloadsInTheNewOrder) {
 TEST_F(ItemListTest, StatusLineOfTheSelectedItem) {
     fill();
     const std::string longName = "/" + std::string(125, 'd') + "/a.b";
-    test::insertItems(path, {{longName, 0}});
+    test::insertItems(path, {{longName, 0}, {"/pics/sea.jpg", 0, "x", 500, "Photos", "", "blue"}});
     list.loadVault(services);
     FakeTypes types;
     const auto statusOf = [&](const std::string& key) {
@@ -174,7 +188,9 @@ TEST_F(ItemListTest, StatusLineOfTheSelectedItem) {
         return list.selectedItemStatus(vault.connection.get(), types);
     };
     EXPECT_EQ(statusOf("/docs/Tax.txt|0"), "Work  -  urgent  -  Plain text document  ");
-    EXPECT_EQ(statusOf("/pics/beach.jpg|0"), "Photos  -  ");
+    // Without a type name nothing dangles after the last part.
+    EXPECT_EQ(statusOf("/pics/beach.jpg|0"), "Photos  ");
+    EXPECT_EQ(statusOf("/pics/sea.jpg|0"), "Photos  -  blue  ");
     EXPECT_EQ(statusOf("/pics/notes.txt|0"), "Plain text document  ");
     EXPECT_EQ(statusOf(longName + "|0"), longName.substr(0, 120) + "...");
 }

@@ -267,6 +267,52 @@ TEST_F(FavoritesTest, CancelledListKeepsTheFavorites) {
     EXPECT_EQ(state.favorites.size(), 3u);
 }
 
+TEST_F(FavoritesTest, AFavoriteThatIsGoneSaysSoAndLeavesTheOpenVaultAlone) {
+    openFirst(open);
+    fs::remove(other);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        prompts.queue(answer);
+        const auto change = favoriteVaultsCommand(state, services, dialog([](PathList& list) {
+                                                      list.select(1);
+                                                      return list.save();
+                                                  }));
+        EXPECT_FALSE(change.listReloaded);
+        EXPECT_TRUE(events.empty());
+        EXPECT_TRUE(state.vault.open);
+        EXPECT_EQ(state.vault.path, open);
+        EXPECT_EQ(boxTexts().back(), "Vault " + other + " no longer exists.     \n"
+                                     "Do you want to remove it from your favorite vaults?     ");
+    }
+    EXPECT_EQ(state.favorites, (std::vector<std::string>{open, third}));
+}
+
+TEST_F(FavoritesTest, AConvertedVaultStaysAFavoriteUnderItsSecureName) {
+    struct Case {
+        const char* what;
+        bool plainLeft;
+        bool secureMade;
+        std::vector<std::string> favorites;
+        std::vector<std::string> expected;
+    };
+    const std::string secure = other + "s";
+    const Case cases[] = {
+        {"converted", false, true, {open, other, third}, {open, secure, third}},
+        {"converted, secure name listed too", false, true, {other, secure}, {secure}},
+        {"conversion cancelled", true, false, {open, other}, {open, other}},
+        {"not a favorite", false, true, {open}, {open}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(other);
+        fs::remove(secure);
+        if (c.plainLeft) test::writeEmptyVault(other);
+        if (c.secureMade) dir.write("other.ddbs", "secure");
+        std::vector<std::string> favorites = c.favorites;
+        followConversion(favorites, other);
+        EXPECT_EQ(favorites, c.expected);
+    }
+}
+
 TEST_F(FavoritesTest, EmptyListAndMissingVaultAreTold) {
     bool shown = false;
     const auto never = [&shown](const PathListSettings&) -> std::optional<PathListResult> {

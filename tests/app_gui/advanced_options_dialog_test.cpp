@@ -93,6 +93,21 @@ TEST_F(AdvancedOptionsDialogTest, ShowsTheChoicesWithEncryptionOffWhileAKeyIsHel
     EXPECT_EQ(cancel->geometry(), QRect(dialog.width() - 81, height - 39, 70, 21));
 }
 
+TEST_F(AdvancedOptionsDialogTest, ChoicesNotBuiltAreGreyedAndSaySo) {
+    auto options = make({dir.file("v.ddb"), 1, false, isBuilt});
+    AdvancedOptionsDialog dialog(options);
+    dialog.show();
+    for (const AdvancedChoiceText& entry : kAdvancedChoices) {
+        SCOPED_TRACE(std::string(entry.label));
+        QRadioButton* choice = radio(dialog, entry.choice);
+        EXPECT_EQ(choice->isEnabled(), isBuilt(entry.choice));
+        EXPECT_EQ(choice->toolTip().endsWith(" - not available yet"), !isBuilt(entry.choice));
+        QTest::mouseClick(choice, Qt::LeftButton);
+        EXPECT_EQ(choice->isChecked(), isBuilt(entry.choice));
+    }
+    EXPECT_EQ(options.choice(), AdvancedChoice::ChangeLogs);
+}
+
 TEST_F(AdvancedOptionsDialogTest, ScreenCaptureNeedsAPictureOnTheClipboard) {
     auto options = make({"", 1, false});
     AdvancedOptionsDialog dialog(options);

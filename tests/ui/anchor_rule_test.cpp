@@ -21,6 +21,7 @@ INSTANTIATE_TEST_SUITE_P(Anchors, AnchorRuleTest,
                          ::testing::Values(AnchorCase{Anchor::Proportional, {30, 90}},
                                            AnchorCase{Anchor::MoveKeepSize, {30, 70}},
                                            AnchorCase{Anchor::FixedNearScaledFar, {20, 90}},
+                                           AnchorCase{Anchor::Fixed, {20, 60}},
                                            AnchorCase{Anchor::ScaledNearKeepGap, {30, 110}},
                                            AnchorCase{Anchor::KeepGap, {70, 110}},
                                            AnchorCase{Anchor::Stretch, {20, 110}}));
@@ -33,7 +34,7 @@ TEST(AnchorRule, ScaledEdgesAreTruncatedNotRounded) {
 }
 
 TEST(AnchorRule, RestoringTheRecordedExtentGivesTheRecordedSpan) {
-    for (Anchor anchor : {Anchor::Proportional, Anchor::MoveKeepSize, Anchor::FixedNearScaledFar,
+    for (Anchor anchor : {Anchor::Proportional, Anchor::MoveKeepSize, Anchor::FixedNearScaledFar, Anchor::Fixed,
                           Anchor::ScaledNearKeepGap, Anchor::KeepGap, Anchor::Stretch}) {
         EXPECT_EQ(anchoredSpan({17, 93}, anchor, 345, 345), (Span{17, 93}));
     }
