@@ -1,5 +1,6 @@
 #pragma once
-// The subcommands; each returns the process's exit status.
+// What each subcommand runs; each returns the process's exit status. The table of
+// subcommands in command_table.cpp names them.
 namespace arkelon::cli {
 
 class CliContext;

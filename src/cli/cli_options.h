@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace arkelon::cli {
@@ -12,8 +11,22 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitItemsFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// The options a subcommand may take, as bits of its entry in the table of subcommands.
+enum CliOption : unsigned {
+    kHelp = 1,
+    kRecursive = 2,
+    kJson = 4,
+    kForce = 8,
+    kDescription = 16,
+    kCategory = 32,
+    kRevision = 64,
+    kTo = 128,
+    kKeyFile = 256,
+};
+
+struct Command;
+
 struct CliOptions {
-    std::string command;
     std::vector<std::string> operands;
     bool help = false;
     bool recursive = false;
@@ -27,15 +40,13 @@ struct CliOptions {
 };
 
 struct ParsedCommandLine {
+    // The subcommand named; null when none is.
+    const Command* command = nullptr;
     std::optional<CliOptions> options;
     // Why the command line was refused; empty with no options means general help.
     std::string error;
 };
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
-
-// The whole help text, or one subcommand's.
-std::string generalHelp();
-std::string commandHelp(std::string_view command);
 
 }  // namespace arkelon::cli

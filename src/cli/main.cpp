@@ -4,29 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/cli_help.h"
 #include "cli/cli_options.h"
-
-namespace {
-
-using arkelon::cli::CliContext;
-
-int run(CliContext& context) {
-    const std::string& command = context.options().command;
-    if (command == "create") return arkelon::cli::runCreate(context);
-    if (command == "add") return arkelon::cli::runAdd(context);
-    if (command == "list") return arkelon::cli::runList(context);
-    if (command == "extract") return arkelon::cli::runExtract(context);
-    if (command == "restore") return arkelon::cli::runRestore(context);
-    if (command == "sync") return arkelon::cli::runSync(context);
-    if (command == "stat") return arkelon::cli::runStat(context);
-    if (command == "log") return arkelon::cli::runLog(context);
-    if (command == "encrypt") return arkelon::cli::runEncrypt(context);
-    return arkelon::cli::runDecrypt(context);
-}
-
-}  // namespace
+#include "cli/command_table.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -41,11 +22,11 @@ int main(int argc, char** argv) {
         return arkelon::cli::kExitUsage;
     }
     if (parsed.options->help) {
-        std::fputs(arkelon::cli::commandHelp(parsed.options->command).c_str(), stdout);
+        std::fputs(arkelon::cli::commandHelp(*parsed.command).c_str(), stdout);
         return arkelon::cli::kExitOk;
     }
-    CliContext context(*parsed.options);
-    int status = run(context);
+    arkelon::cli::CliContext context(*parsed.options);
+    int status = parsed.command->run(context);
     // Rows that could not be read while another program held the vault are no answer.
     if (context.vaultHeldElsewhere()) status = context.vaultInUse();
     context.closeVault();

@@ -1,39 +1,18 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "cli/vault_key.h"
-#include "common/path_rules.h"
-#include "vault/blowfish.h"
-#include "vault/cipher_vfs.h"
+#include "cli/path_exists.h"
+#include "vault/connection.h"
 #include "vault/conversion_file.h"
 #include "vault/conversion_names.h"
+#include "vault/open_vault.h"
 #include "vault/statement.h"
-#include "vault/text_entry.h"
-#include "vault/vault_encryption.h"
 
 namespace arkelon::cli {
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-// A plain vault that opens and validates; tells why not.
-bool isPlainVault(CliContext& context, const std::string& path) {
-    if (::access(path.c_str(), R_OK) != 0) {
-        tell("Unable to open " + path + ": " + systemErrorText(errno));
-        return false;
-    }
-    Connection connection;
-    return connection.open(path) && validateVault(connection, path, false, context.prompts());
-}
 
 // The plain twin of the open secure vault, complete under a temporary name.
 bool writePlainCopy(CliContext& context, const std::string& partial) {
@@ -46,41 +25,6 @@ bool writePlainCopy(CliContext& context, const std::string& partial) {
 
 }  // namespace
 
-int runCreate(CliContext& context) {
-    const std::string& path = context.vaultPath();
-    if (!endsWithNoCase(path, ".ddb")) {
-        tell("A new vault's name ends in .ddb; encrypt it afterwards to make it secure.");
-        return kExitUsage;
-    }
-    if (exists(path)) {
-        tell(path + " already exists.");
-        return kExitItemsFailed;
-    }
-    return createVaultFromTemplate(path, context.prompts()) ? kExitOk : kExitItemsFailed;
-}
-
-int runEncrypt(CliContext& context) {
-    const std::string& path = context.vaultPath();
-    if (isSecureVaultPath(path)) {
-        tell(path + " is a secure vault already.");
-        return kExitUsage;
-    }
-    if (!isPlainVault(context, path)) return kExitItemsFailed;
-    std::optional<std::string> key = readVaultKey(context.options().keyFile, path, true);
-    if (!key) return kExitItemsFailed;
-    // The window's key entry must be able to type the key, or the vault opens nowhere else.
-    if (const auto refusal = textEntryRefusal(TextEntryMode::Password, *key)) {
-        wipeSecret(*key);
-        tell("The key is refused: " + tidyMessage(*refusal));
-        return kExitItemsFailed;
-    }
-    const bool done = encryptVaultFile(path, *key, context.prompts(), context.progress());
-    wipeSecret(*key);
-    if (!done) return kExitItemsFailed;
-    tell(path + " is now the secure vault " + path + "s. It can not be opened without its key.");
-    return context.prompts().errors() > 0 ? kExitItemsFailed : kExitOk;
-}
-
 int runDecrypt(CliContext& context) {
     const std::string& path = context.vaultPath();
     if (!isSecureVaultPath(path)) {
@@ -90,7 +34,7 @@ int runDecrypt(CliContext& context) {
     const std::optional<ConversionNames> names = conversionNames(path, Conversion::ToPlain, context.prompts());
     if (!names) return kExitItemsFailed;
     for (const std::string& taken : {names->target, names->newLink}) {
-        if (taken.empty() || !exists(taken)) continue;
+        if (taken.empty() || !pathExists(taken)) continue;
         tell(taken + " already exists.");
         return kExitItemsFailed;
     }

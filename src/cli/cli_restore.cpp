@@ -1,31 +1,18 @@
-#include <filesystem>
-
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
+#include "cli/path_exists.h"
 #include "common/file_bytes.h"
-#include "common/path_rules.h"
 #include "sync/sync_store.h"
 #include "vault/checksum.h"
 #include "vault/item_key.h"
 #include "vault/item_retrieval.h"
 #include "vault/packing.h"
-
-namespace fs = std::filesystem;
+#include "vault/revision.h"
 
 namespace arkelon::cli {
 
 namespace {
-
-bool exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
 
 enum class RestoreResult { Restored, UpToDate, Skipped, Failed };
 
@@ -43,7 +30,7 @@ RestoreResult restoreOne(CliContext& context, const std::string& name) {
         return RestoreResult::Failed;
     }
     const ItemKey key{name, latestRevision(db, name)};
-    if (exists(name)) {
+    if (pathExists(name)) {
         const auto stored = storedRevision(db, name, key.revision);
         const FileCrc disk = fileChecksum(name);
         // No use asking for --force: it is never replaced.
@@ -66,34 +53,6 @@ RestoreResult restoreOne(CliContext& context, const std::string& name) {
 }
 
 }  // namespace
-
-int runExtract(CliContext& context) {
-    const CliOptions& options = context.options();
-    if (!isFolder(options.to)) {
-        tell("--to: " + options.to + " is not a folder.");
-        return kExitUsage;
-    }
-    if (!context.openVault()) return kExitItemsFailed;
-    sqlite3* db = context.db();
-    const auto name = resolveItemName(db, options.operands[1]);
-    if (!name) return kExitItemsFailed;
-    const ItemKey key{*name, options.revision ? *options.revision : latestRevision(db, *name)};
-    if (!storedRevision(db, key.name, key.revision)) {
-        tell(shortName(key.name) + " has no revision " + std::to_string(key.revision) + ".");
-        return kExitItemsFailed;
-    }
-    const std::string target = withTrailingSeparator(options.to) + shortName(key.name);
-    if (exists(target) && !options.force) {
-        tell(target + " exists; add --force to replace it.");
-        return kExitItemsFailed;
-    }
-    if (const ItemWrite written = writeItemToFile(db, key, target, context.progress()); !written) {
-        tell("Unable to extract: " + shortName(key.name) + ". " + written.reason);
-        return kExitItemsFailed;
-    }
-    std::puts(target.c_str());
-    return kExitOk;
-}
 
 int runRestore(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;

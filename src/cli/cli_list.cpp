@@ -7,7 +7,6 @@
 #include "vault/packing.h"
 #include "vault/size_text.h"
 #include "vault/statement.h"
-#include "vault/vault_queries.h"
 
 namespace arkelon::cli {
 
@@ -124,27 +123,6 @@ int runList(CliContext& context) {
         printJson(items);
     else
         printTable(items);
-    return kExitOk;
-}
-
-int runStat(CliContext& context) {
-    if (!context.openVault()) return kExitItemsFailed;
-    const auto lines = vaultStatistics(context.db());
-    if (context.vaultHeldElsewhere()) return context.vaultInUse();
-    if (!lines) {
-        tell("The vault holds no items.");
-        return kExitOk;
-    }
-    for (const std::string& line : *lines) std::puts(line.c_str());
-    return kExitOk;
-}
-
-int runLog(CliContext& context) {
-    if (!context.openVault()) return kExitItemsFailed;
-    Statement rows(context.db(), "select date, computer, user, action from log order by date");
-    while (rows.nextRow(4))
-        std::printf("%s\t%s\t%s\t%s\n", rows.text(0).c_str(), rows.text(1).c_str(), rows.text(2).c_str(),
-                    rows.text(3).c_str());
     return kExitOk;
 }
 

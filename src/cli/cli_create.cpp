@@ -1,0 +1,22 @@
+#include "cli/cli_commands.h"
+#include "cli/cli_context.h"
+#include "cli/path_exists.h"
+#include "common/path_rules.h"
+#include "vault/open_vault.h"
+
+namespace arkelon::cli {
+
+int runCreate(CliContext& context) {
+    const std::string& path = context.vaultPath();
+    if (!endsWithNoCase(path, ".ddb")) {
+        tell("A new vault's name ends in .ddb; encrypt it afterwards to make it secure.");
+        return kExitUsage;
+    }
+    if (pathExists(path)) {
+        tell(path + " already exists.");
+        return kExitItemsFailed;
+    }
+    return createVaultFromTemplate(path, context.prompts()) ? kExitOk : kExitItemsFailed;
+}
+
+}  // namespace arkelon::cli

@@ -1,0 +1,52 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_context.h"
+#include "cli/vault_key.h"
+#include "vault/blowfish.h"
+#include "vault/connection.h"
+#include "vault/open_vault.h"
+#include "vault/text_entry.h"
+#include "vault/vault_encryption.h"
+
+namespace arkelon::cli {
+
+namespace {
+
+// A plain vault that opens and validates; tells why not.
+bool isPlainVault(CliContext& context, const std::string& path) {
+    if (::access(path.c_str(), R_OK) != 0) {
+        tell("Unable to open " + path + ": " + systemErrorText(errno));
+        return false;
+    }
+    Connection connection;
+    return connection.open(path) && validateVault(connection, path, false, context.prompts());
+}
+
+}  // namespace
+
+int runEncrypt(CliContext& context) {
+    const std::string& path = context.vaultPath();
+    if (isSecureVaultPath(path)) {
+        tell(path + " is a secure vault already.");
+        return kExitUsage;
+    }
+    if (!isPlainVault(context, path)) return kExitItemsFailed;
+    std::optional<std::string> key = readVaultKey(context.options().keyFile, path, true);
+    if (!key) return kExitItemsFailed;
+    // The window's key entry must be able to type the key, or the vault opens nowhere else.
+    if (const auto refusal = textEntryRefusal(TextEntryMode::Password, *key)) {
+        wipeSecret(*key);
+        tell("The key is refused: " + tidyMessage(*refusal));
+        return kExitItemsFailed;
+    }
+    const bool done = encryptVaultFile(path, *key, context.prompts(), context.progress());
+    wipeSecret(*key);
+    if (!done) return kExitItemsFailed;
+    tell(path + " is now the secure vault " + path + "s. It can not be opened without its key.");
+    return context.prompts().errors() > 0 ? kExitItemsFailed : kExitOk;
+}
+
+}  // namespace arkelon::cli

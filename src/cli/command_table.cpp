@@ -1,0 +1,51 @@
+#include "cli/command_table.h"
+
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+
+namespace arkelon::cli {
+
+namespace {
+
+constexpr size_t kMany = static_cast<size_t>(-1);
+
+constexpr Command kCommands[] = {
+    {"create", "create VAULT", "Makes a new empty plain vault; VAULT must end in .ddb and must not exist.", kHelp, 1,
+     1, runCreate},
+    {"add", "add VAULT PATH... [--recursive] [--description TEXT] [--category NAME]",
+     "Stores files (and what folders hold, with --recursive). Unchanged files are skipped; a changed file\n"
+     "becomes a new revision. Description and category default to \"none\"; the category must exist.",
+     kHelp | kRecursive | kDescription | kCategory | kKeyFile, 2, kMany, runAdd},
+    {"list", "list VAULT [--json]", "Shows every stored revision, as a table or as JSON.", kHelp | kJson | kKeyFile, 1,
+     1, runList},
+    {"extract", "extract VAULT NAME [--revision N] [--to DIR] [--force]",
+     "Writes one item (its newest revision unless --revision) into DIR (default: the current folder).\n"
+     "NAME is the full stored path or the file name. An existing file is replaced only with --force.",
+     kHelp | kRevision | kTo | kForce | kKeyFile, 2, 2, runExtract},
+    {"restore", "restore VAULT [NAME...] [--force]",
+     "Writes the newest revision of the named items (all items without NAME) back to their source paths.\n"
+     "A differing file already there is replaced only with --force.",
+     kHelp | kForce | kKeyFile, 1, kMany, runRestore},
+    {"sync", "sync VAULT",
+     "Compares every item with its source file and stores changed files as new revisions;\n"
+     "prints the result lines on standard output.",
+     kHelp | kKeyFile, 1, 1, runSync},
+    {"stat", "stat VAULT", "Prints the vault's statistics lines.", kHelp | kKeyFile, 1, 1, runStat},
+    {"log", "log VAULT", "Prints the vault's change log.", kHelp | kKeyFile, 1, 1, runLog},
+    {"encrypt", "encrypt VAULT", "Turns the plain vault VAULT into the secure vault VAULT + \"s\" and removes VAULT.",
+     kHelp | kKeyFile, 1, 1, runEncrypt},
+    {"decrypt", "decrypt VAULT", "Turns the secure vault VAULT (.ddbs) back into a plain .ddb and removes VAULT.",
+     kHelp | kKeyFile, 1, 1, runDecrypt},
+};
+
+}  // namespace
+
+std::span<const Command> commandTable() { return kCommands; }
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& command : kCommands)
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+}  // namespace arkelon::cli
