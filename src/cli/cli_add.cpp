@@ -5,12 +5,10 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "sync/sync_store.h"
+#include "ui/reason_text.h"
 #include "vault/categories.h"
-#include "vault/checksum.h"
-#include "vault/item_insert.h"
-#include "vault/packing.h"
 #include "vault/revision.h"
+#include "vault/store_file.h"
 #include "vault/text_entry.h"
 
 namespace fs = std::filesystem;
@@ -18,8 +16,6 @@ namespace fs = std::filesystem;
 namespace arkelon::cli {
 
 namespace {
-
-enum class AddResult { Stored, Unchanged, Failed };
 
 struct FileIdentity {
     dev_t device = 0;
@@ -107,37 +103,21 @@ private:
 
 // The window's add without its questions: an unchanged file is skipped, anything else
 // becomes the next revision; nothing stored is ever replaced.
-AddResult addOne(CliContext& context, const std::string& path) {
-    sqlite3* db = context.db();
-    const std::string name = shortName(path);
-    const FileCrc crc = fileChecksum(path);
-    if (crc.error != 0) {
-        showError(context.prompts(), "Unable to read " + path + ": " + systemErrorText(crc.error));
-        return AddResult::Failed;
-    }
-    // Packing an unchanged file is wasted work: skip it early, and again below once writing.
-    const std::string checksum = checksumText(crc);
-    if (checksum != "0") {
-        if (const auto same = findSameChecksum(db, path, checksum)) {
-            showSameRevision(context.prompts(), *same, name);
-            return AddResult::Unchanged;
-        }
-    }
-    const auto packed = packFile(path, context.filters(), context.prompts());
-    if (!packed) return AddResult::Failed;
+StoreStatus addOne(CliContext& context, const std::string& path) {
     const CliOptions& options = context.options();
-    const StoreOutcome stored = storeNextRevision(db, path, options.description, modifiedDateText(path),
-                                                  options.category, *packed, SameAs::AnyRevision);
-    switch (stored.result) {
-        case StoreResult::Stored: return AddResult::Stored;
-        case StoreResult::Same: showSameRevision(context.prompts(), stored.revision, name); return AddResult::Unchanged;
-        case StoreResult::NoRevisionLeft: showError(context.prompts(), noRevisionLeftText(name)); break;
-        case StoreResult::Failed:
-            showError(context.prompts(), "Unable to add: " + name + ".     " +
-                                             (stored.reason.empty() ? std::string() : "\n" + stored.reason));
+    const StoreFileResult result = storeFile(
+        context.db(), path, {options.description, options.category, context.filters()});
+    switch (result.status) {
+        case StoreStatus::Stored: break;
+        case StoreStatus::Unchanged: showSameRevision(context.prompts(), result.revision, shortName(path)); break;
+        case StoreStatus::Refused:
+        case StoreStatus::Failed:
+            showError(context.prompts(), result.readError != 0
+                                             ? "Unable to read " + path + ": " + systemErrorText(result.readError)
+                                             : plainText(result.reason));
             break;
     }
-    return AddResult::Failed;
+    return result.status;
 }
 
 bool categoryExists(sqlite3* db, const std::string& category) {
@@ -182,9 +162,10 @@ int runAdd(CliContext& context) {
         progress.setPosition(static_cast<int>(i));
         progress.repaint();
         switch (addOne(context, plan.files[i])) {
-        case AddResult::Stored: stored.push_back(plan.files[i]); break;
-        case AddResult::Unchanged: ++unchanged; break;
-        case AddResult::Failed: ++failures; break;
+        case StoreStatus::Stored: stored.push_back(plan.files[i]); break;
+        case StoreStatus::Unchanged: ++unchanged; break;
+        case StoreStatus::Refused:
+        case StoreStatus::Failed: ++failures; break;
         }
     }
     progress.showBar(false);

@@ -44,18 +44,18 @@ AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech
             outcome.categoriesChanged = refresh;
         }
         const bool common = !commonDescription.empty() || !commonCategory.empty();
+        std::string storedPaths;
         for (const std::string& path : paths) {
+            const size_t before = outcome.items.size();
             if (common)
                 addFile(context, outcome, path, commonDescription, commonCategory, refresh);
             else if (askToAdd(prompts, path))
                 addFile(context, outcome, path, {}, {}, refresh);
+            if (outcome.items.size() > before) storedPaths += (storedPaths.empty() ? "" : ",") + path;
             if (context.stored) context.stored(outcome);
         }
-        if (!commonDescription.empty()) {
-            std::string action = "Added: ";
-            for (size_t i = 0; i < paths.size(); ++i) action += (i ? "," : "") + paths[i];
-            context.changeLog.write(context.vault, action);
-        }
+        if (!commonDescription.empty() && !storedPaths.empty())
+            context.changeLog.write(context.vault, "Added: " + storedPaths);
     }
 
     context.progress.setWaitCursor(false);

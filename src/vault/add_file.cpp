@@ -3,14 +3,12 @@
 #include "app/item_list.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "ui/reason_text.h"
 #include "vault/change_log.h"
-#include "vault/checksum.h"
-#include "vault/item_insert.h"
 #include "vault/open_vault.h"
-#include "vault/packing.h"
 #include "vault/revision.h"
 #include "vault/size_text.h"
-#include "vault/statement.h"
+#include "vault/store_file.h"
 
 namespace arkelon {
 
@@ -40,6 +38,13 @@ std::string categoryFor(AddContext& context, AddOutcome& outcome, const std::str
     return choice.chosen ? choice.category : "none";
 }
 
+void showProblem(Prompts& prompts, const StoreFileResult& result, const std::string& name) {
+    if (result.status == StoreStatus::Unchanged)
+        showSameRevision(prompts, result.revision, name);
+    else
+        showError(prompts, paddedText(result.reason));
+}
+
 }  // namespace
 
 std::string askDescription(Prompts& prompts) {
@@ -55,18 +60,12 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
     sqlite3* db = context.vault.connection.get();
     const std::string name = shortName(path);
 
-    const std::string date = modifiedDateText(path);
-
-    const std::string checksum = checksumText(fileChecksum(path));
-    if (checksum != "0") {
-        if (const auto same = findSameChecksum(db, path, checksum)) {
-            showSameRevision(prompts, *same, name);
-            return;
-        }
+    auto read = readFileToStore(db, path, context.compressionFilters, &progress);
+    if (const auto* refused = std::get_if<StoreFileResult>(&read)) {
+        showProblem(prompts, *refused, name);
+        return;
     }
-
-    const auto packed = packFile(path, context.compressionFilters, prompts, progress);
-    if (!packed) return;
+    const FileToStore& file = std::get<FileToStore>(read);
     // Only now, so that a refused file does not throw a typed description away.
     const std::string keyword = description.empty() ? askDescription(prompts) : description;
 
@@ -74,49 +73,43 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
     if (revision.decision == RevisionDecision::Skip) return;
 
     progress.setWaitCursor(true);
-    std::string action = "add: ";
-    StoreOutcome stored;
+    StoreFileOptions options{keyword, {}, context.compressionFilters};
+    StoreFileResult stored;
     if (revision.decision == RevisionDecision::Replace) {
         progress.setStatus("Updating " + name);
         progress.repaint();
-        action = "replace: ";
-        stored = replaceStoredRevision(db, path, revision.highest, keyword, date, *packed);
-        if (stored.result == StoreResult::Stored)
-            outcome.items.push_back({rowOf(path, revision.highest, keyword, date, *packed, {}), true, true});
+        options.revision = RevisionChoice::ReplaceRevision;
+        options.replacedRevision = revision.highest;
+        stored = storeReadFile(db, file, options);
+        if (stored.status == StoreStatus::Stored)
+            outcome.items.push_back({rowOf(path, revision.highest, keyword, file.date, file.packed, {}), true, true});
         progress.setStatus("");
     } else {
         if (context.filterOn) {
             context.filterOn = false;
             outcome.filterSwitchedOff = true;
         }
-        const std::string itemCategory = categoryFor(context, outcome, category, refreshCategories);
+        options.category = categoryFor(context, outcome, category, refreshCategories);
         progress.setStatus("Adding " + name);
         progress.repaint();
-        stored = storeNextRevision(db, path, keyword, date, itemCategory, *packed, SameAs::AnyRevision);
-        if (stored.result == StoreResult::Stored) {
-            const bool listed = context.shownCategory == itemCategory || context.shownCategory == kAllCategories;
+        stored = storeReadFile(db, file, options);
+        if (stored.status == StoreStatus::Stored) {
+            const bool listed =
+                context.shownCategory == options.category || context.shownCategory == kAllCategories;
             if (!listed)
                 showInformation(prompts,
                                 "File was added successfully. \nHowever, you will not see it until you change your "
                                 "current category.      ");
-            outcome.items.push_back({rowOf(path, stored.revision, keyword, date, *packed, itemCategory), listed, false});
+            outcome.items.push_back(
+                {rowOf(path, stored.revision, keyword, file.date, file.packed, options.category), listed, false});
         }
         progress.setStatus("");
     }
 
-    switch (stored.result) {
-        case StoreResult::Stored:
-            if (description.empty()) context.changeLog.write(context.vault, "Added: " + path);
-            break;
-        case StoreResult::Same:
-            // Another program stored this content while the questions were open.
-            showSameRevision(prompts, stored.revision, name);
-            break;
-        case StoreResult::NoRevisionLeft: showError(prompts, noRevisionLeftText(name)); break;
-        case StoreResult::Failed:
-            showError(prompts, "Unable to " + action + name + ".     " +
-                                   (stored.reason.empty() ? std::string() : "\n" + stored.reason));
-            break;
+    if (stored.status == StoreStatus::Stored) {
+        if (description.empty()) context.changeLog.write(context.vault, "Added: " + path);
+    } else {
+        showProblem(prompts, stored, name);
     }
     progress.setWaitCursor(false);
 }

@@ -12,6 +12,7 @@
 #include "common/scratch_buffer.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "ui/reason_text.h"
 #include "vault/checksum.h"
 #include "vault/compression_filters.h"
 #include "vault/item_key.h"
@@ -22,14 +23,10 @@ namespace arkelon {
 
 namespace {
 
-// Where packing reports: both null for the silent runs.
+// Where packing shows its work: null for the silent runs.
 struct Report {
-    Prompts* prompts = nullptr;
     Progress* progress = nullptr;
 
-    void error(const std::string& text) const {
-        if (prompts) showError(*prompts, text);
-    }
     void status(std::string_view text) const {
         if (!progress) return;
         progress->setStatus(text);
@@ -40,34 +37,26 @@ struct Report {
     }
 };
 
-std::string tooLargeText(const std::string& name) {
-    return "File is too large: " + name + ".     \nA vault item holds at most 1000000000 bytes.     ";
+PackResult refused(std::string headline, std::string detail = {}) {
+    return {std::nullopt, {std::move(headline), std::move(detail)}};
 }
 
-std::optional<PackedFile> pack(const std::string& path, const std::vector<std::string>& userFilters,
-                               const Report& report) {
+PackResult tooLarge(const std::string& name) {
+    return refused("File is too large: " + name + ".\nA vault item holds at most 1000000000 bytes.");
+}
+
+PackResult pack(const std::string& path, const std::vector<std::string>& userFilters, const Report& report) {
     const std::string name = shortName(path);
     // The name column and the archive entry hold UTF-8 text: other bytes would come back as
     // another name, which restores to another place.
-    if (!isValidUtf8(path)) {
-        report.error("Unable to add: " + name + ".     \nIts name is not valid UTF-8 text; rename the file first.     ");
-        return std::nullopt;
-    }
+    if (!isValidUtf8(path))
+        return refused("Unable to add: " + name + ".\nIts name is not valid UTF-8 text; rename the file first.");
     const FileForReading file = openForReading(path);
-    if (!file.fd.valid()) {
-        report.error("Unable to read file: " + name + ".     \n" + systemErrorText(file.error));
-        return std::nullopt;
-    }
+    if (!file.fd.valid()) return refused("Unable to read file: " + name + ".", systemErrorText(file.error));
     const struct stat& info = file.info;
     const int64_t length = info.st_size;
-    if (length < 1) {
-        report.error("File is empty: " + name + ".     ");
-        return std::nullopt;
-    }
-    if (length > kMaxItemBytes) {
-        report.error(tooLargeText(name));
-        return std::nullopt;
-    }
+    if (length < 1) return refused("File is empty: " + name + ".");
+    if (length > kMaxItemBytes) return tooLarge(name);
     const auto size = static_cast<size_t>(length);
     const bool compress = isCompressible(name, userFilters);
 
@@ -87,16 +76,15 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
         buffer = nullptr;
     }
     if (!buffer) {
-        report.error("Unable to allocate memory: " + name + ".     ");
         report.waitCursor(false);
-        return std::nullopt;
+        return refused("Unable to allocate memory: " + name + ".");
     }
     const int64_t got = readUpTo(file.fd.get(), buffer, size);
     if (got < 1) {
-        report.error(got < 0 ? "Unable to read file: " + name + ".     \n" + systemErrorText(errno)
-                             : "File is empty: " + name + ".     ");
+        const int error = errno;
         report.waitCursor(false);
-        return std::nullopt;
+        return got < 0 ? refused("Unable to read file: " + name + ".", systemErrorText(error))
+                       : refused("File is empty: " + name + ".");
     }
     const std::span<const unsigned char> bytes(buffer, static_cast<size_t>(got));
     const uint32_t crc = crc32Of(bytes);
@@ -107,7 +95,7 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
         packed.content.resize(bytes.size());
         packed.type = storedType(path);
         report.waitCursor(false);
-        return packed;
+        return {std::move(packed), {}};
     }
 
     report.status("Compressing " + name);
@@ -119,18 +107,12 @@ std::optional<PackedFile> pack(const std::string& path, const std::vector<std::s
     }
     report.status("");
     report.waitCursor(false);
-    if (!archive) {
-        report.error("Unable to compress: " + name + ".     ");
-        return std::nullopt;
-    }
+    if (!archive) return refused("Unable to compress: " + name + ".");
     // Data that does not shrink is stored in the archive, which adds its headers.
-    if (static_cast<int64_t>(archive->size()) > kMaxItemBytes) {
-        report.error(tooLargeText(name));
-        return std::nullopt;
-    }
+    if (static_cast<int64_t>(archive->size()) > kMaxItemBytes) return tooLarge(name);
     packed.content = std::move(*archive);
     packed.type = "zip";
-    return packed;
+    return {std::move(packed), {}};
 }
 
 constexpr std::string_view kDamagedItem = "Error: The item's content is damaged";
@@ -146,6 +128,13 @@ ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& c
     return error == 0 ? ItemWrite{true, {}} : failedWrite(systemErrorText(error));
 }
 
+std::optional<PackedFile> packAndShow(const std::string& path, const std::vector<std::string>& userFilters,
+                                      Prompts& prompts, Progress* progress) {
+    PackResult result = pack(path, userFilters, Report{progress});
+    if (!result.packed) showError(prompts, paddedText(result.refusal));
+    return std::move(result.packed);
+}
+
 }  // namespace
 
 std::string shortName(std::string_view path) { return std::string(fileNamePart(path)); }
@@ -156,18 +145,23 @@ std::string storedType(std::string_view path) {
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
 }
 
+PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
+                            Progress* progress) {
+    return pack(path, userFilters, Report{progress});
+}
+
 std::optional<PackedFile> packFile(const std::string& path, const std::vector<std::string>& userFilters,
                                    Prompts& prompts) {
-    return pack(path, userFilters, Report{&prompts, nullptr});
+    return packAndShow(path, userFilters, prompts, nullptr);
 }
 
 std::optional<PackedFile> packFile(const std::string& path, const std::vector<std::string>& userFilters,
                                    Prompts& prompts, Progress& progress) {
-    return pack(path, userFilters, Report{&prompts, &progress});
+    return packAndShow(path, userFilters, prompts, &progress);
 }
 
 std::optional<PackedFile> packFileSilently(const std::string& path, const std::vector<std::string>& userFilters) {
-    return pack(path, userFilters, Report{});
+    return pack(path, userFilters, Report{}).packed;
 }
 
 ItemWrite writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& targetPath, Progress& progress,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/file_write_out.h"
+#include "vault/reason.h"
 
 struct sqlite3;
 
@@ -38,10 +39,18 @@ std::string shortName(std::string_view path);
 // separator, case kept; otherwise empty.
 std::string storedType(std::string_view path);
 
+struct PackResult {
+    std::optional<PackedFile> packed;
+    // Why the file was refused when nothing was packed.
+    Reason refusal;
+};
+
 // Reads the file once and packs it: a one-entry zip archive named with the short name, or the
-// bytes unchanged for a file that is not compressible. Failures are shown through `prompts`;
-// the result is then empty. The overload with `progress` also shows the work in the status
-// line and the wait cursor.
+// bytes unchanged for a file that is not compressible. A given `progress` shows the work in
+// the status line and the wait cursor.
+PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
+                            Progress* progress);
+// The same, showing a refusal through `prompts`.
 std::optional<PackedFile> packFile(const std::string& path, const std::vector<std::string>& userFilters,
                                    Prompts& prompts);
 std::optional<PackedFile> packFile(const std::string& path, const std::vector<std::string>& userFilters,

@@ -68,8 +68,8 @@ std::optional<int64_t> revisionAfter(int64_t highest) {
     return std::max<int64_t>(highest, 0) + 1;
 }
 
-std::string noRevisionLeftText(std::string_view shortName) {
-    return "Unable to add: " + std::string(shortName) + ".     \nIts highest revision number is the last one a vault can hold.     ";
+Reason noRevisionLeftReason(std::string_view shortName) {
+    return {"Unable to add: " + std::string(shortName) + ".\nIts highest revision number is the last one a vault can hold.", {}};
 }
 
 void showSameRevision(Prompts& prompts, int64_t revision, std::string_view shortName) {

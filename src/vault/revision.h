@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "vault/reason.h"
+
 struct sqlite3;
 
 namespace arkelon {
@@ -29,8 +31,8 @@ int64_t latestRevision(sqlite3* db, std::string_view name);
 // The revision number after `highest`; none once the numbers are used up.
 std::optional<int64_t> revisionAfter(int64_t highest);
 
-// "<name> has no revision number left ...": refuses a revision after the highest number.
-std::string noRevisionLeftText(std::string_view shortName);
+// Refuses a revision after the highest number.
+Reason noRevisionLeftReason(std::string_view shortName);
 
 // Tells that revision `revision` of the file holds this content already.
 void showSameRevision(Prompts& prompts, int64_t revision, std::string_view shortName);

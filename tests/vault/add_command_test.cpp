@@ -105,7 +105,7 @@ TEST_F(AddCommandTest, ACommonDescriptionCancelledAddsAllWithoutFurtherPromptsAn
     EXPECT_EQ(logActions(), std::vector<std::string>{"Added: " + paths[0] + "," + paths[1] + "," + paths[2]});
 }
 
-TEST_F(AddCommandTest, TheCommonLogRowNamesRefusedFilesToo) {
+TEST_F(AddCommandTest, TheCommonLogRowNamesOnlyTheStoredFiles) {
     const std::vector<std::string> paths = {file("a.txt", "a"), file("b.txt", "b")};
     test::insertItems(vault.path, {{.name = paths[1], .revision = 1}});
     vault.exec("update vault set checksum='1908338681'");  // the checksum of "b"
@@ -120,7 +120,17 @@ TEST_F(AddCommandTest, TheCommonLogRowNamesRefusedFilesToo) {
     EXPECT_EQ(prompts.shown().back().text, "Revision #1 of b.txt is exactly the same.     ");
     EXPECT_EQ(outcome.items.size(), 1u);
     EXPECT_TRUE(outcome.categoriesChanged);
-    EXPECT_EQ(logActions(), std::vector<std::string>{"Added: " + paths[0] + "," + paths[1]});
+    EXPECT_EQ(logActions(), std::vector<std::string>{"Added: " + paths[0]});
+}
+
+TEST_F(AddCommandTest, NoCommonLogRowWhenNothingWasStored) {
+    const std::vector<std::string> paths = {file("empty.txt", ""), vault.dir.file("gone.txt")};
+    prompts.queue(paths);
+    prompts.queue(Answer::Yes);
+    prompts.queueText("Batch");
+    prompts.queue(CategoryChoice{true, "Bills", false});
+    EXPECT_TRUE(run().items.empty());
+    EXPECT_TRUE(logActions().empty());
 }
 
 TEST_F(AddCommandTest, WithoutCommonValuesEachFileIsAskedForAndLoggedAlone) {

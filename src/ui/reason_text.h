@@ -1,0 +1,15 @@
+#pragma once
+// How a reason reads in a message box and on a terminal.
+#include <string>
+
+#include "vault/reason.h"
+
+namespace arkelon {
+
+// The window's layout: each line of the headline ends in five blanks, the detail follows as is.
+std::string paddedText(const Reason& reason);
+
+// The headline and the detail on their own lines, without padding.
+std::string plainText(const Reason& reason);
+
+}  // namespace arkelon
