@@ -6,7 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "sync/sync_store.h"
-#include "vault/categories.h"
+#include "vault/category_store.h"
 #include "vault/checksum.h"
 #include "vault/item_insert.h"
 #include "vault/packing.h"

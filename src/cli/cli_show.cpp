@@ -4,37 +4,17 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "vault/change_log.h"
+#include "vault/item_queries.h"
 #include "vault/packing.h"
 #include "vault/size_text.h"
-#include "vault/statement.h"
 #include "vault/vault_queries.h"
 
 namespace arkelon::cli {
 
 namespace {
 
-struct ListedItem {
-    std::string name;
-    int64_t revision = 0;
-    std::string date;
-    int64_t regsize = 0;
-    std::string category;
-    std::string description;
-    std::string label;
-    std::string checksum;
-    std::string type;
-};
-
-std::vector<ListedItem> readItems(sqlite3* db) {
-    Statement rows(db,
-                   "select name, revision, date, regsize, category, keyword, label, checksum, type from vault "
-                   "order by name, revision");
-    std::vector<ListedItem> items;
-    while (rows.nextRow(9))
-        items.push_back({rows.text(0), rows.integer(1), rows.text(2), rows.integer(3), rows.text(4), rows.text(5),
-                         rows.text(6), rows.text(7), rows.text(8)});
-    return items;
-}
+using ListedItem = ItemRecord;
 
 std::string jsonText(std::string_view text) {
     std::string out = "\"";
@@ -118,7 +98,7 @@ void printTable(const std::vector<ListedItem>& items) {
 
 int runList(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
-    const std::vector<ListedItem> items = readItems(context.db());
+    const std::vector<ListedItem> items = readItemDetails(context.db());
     if (context.vaultHeldElsewhere()) return context.vaultInUse();
     if (context.options().json)
         printJson(items);
@@ -141,10 +121,9 @@ int runStat(CliContext& context) {
 
 int runLog(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
-    Statement rows(context.db(), "select date, computer, user, action from log order by date");
-    while (rows.nextRow(4))
-        std::printf("%s\t%s\t%s\t%s\n", rows.text(0).c_str(), rows.text(1).c_str(), rows.text(2).c_str(),
-                    rows.text(3).c_str());
+    for (const LogEntry& entry : readChangeLog(context.db()))
+        std::printf("%s\t%s\t%s\t%s\n", entry.date.c_str(), entry.computer.c_str(), entry.user.c_str(),
+                    entry.action.c_str());
     return kExitOk;
 }
 

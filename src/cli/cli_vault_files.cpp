@@ -12,7 +12,6 @@
 #include "vault/cipher_vfs.h"
 #include "vault/conversion_file.h"
 #include "vault/conversion_names.h"
-#include "vault/statement.h"
 #include "vault/text_entry.h"
 #include "vault/vault_encryption.h"
 
@@ -37,9 +36,7 @@ bool isPlainVault(CliContext& context, const std::string& path) {
 
 // The plain twin of the open secure vault, complete under a temporary name.
 bool writePlainCopy(CliContext& context, const std::string& partial) {
-    Statement copy(context.db(), "VACUUM INTO ?");
-    copy.bind(partial);
-    if (!copy.execute()) return false;
+    if (!writeVaultCopy(context.vault().connection, partial)) return false;
     Connection check;
     return check.open(partial) && validateVault(check, partial, false, context.prompts());
 }

@@ -3,6 +3,7 @@
 #include "app/item_list.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "vault/category_store.h"
 #include "vault/change_log.h"
 #include "vault/checksum.h"
 #include "vault/item_insert.h"
@@ -35,7 +36,7 @@ std::string categoryFor(AddContext& context, AddOutcome& outcome, const std::str
         return given;
     }
     if (!askYesNo(context.prompts, "Do you also want to assign a category?     ")) return "none";
-    const CategoryChoice choice = context.prompts.chooseCategory(context.vault.connection.get(), "");
+    const CategoryChoice choice = chooseCategory(context.prompts, context.vault.connection.get(), "");
     if (choice.tableChanged) outcome.categoriesChanged = true;
     return choice.chosen ? choice.category : "none";
 }

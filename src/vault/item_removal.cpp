@@ -7,6 +7,7 @@
 #include "app/voice_tip.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "vault/category_store.h"
 #include "vault/item_key.h"
 #include "vault/packing.h"
 #include "vault/statement.h"
@@ -140,8 +141,7 @@ void ItemRemoval::emptyCategoryStep() {
     if (items > 0 && !list.rows().empty()) return;
     if (items == 0 && !allCategories &&
         askYesNo(context_.services.prompts, "No items left. Do you want to remove this category?    ")) {
-        Statement remove(db, "delete from categories where category=?");
-        if (remove.bind(category).execute()) list.refillCategories(db);
+        if (deleteCategory(db, category)) list.refillCategories(db);
     }
     // Switching the box here is no choice of the user's: no category tip.
     ListServices quiet = context_.services;
