@@ -45,7 +45,8 @@ TEST_F(ItemQueriesTest, LikeSearchesTheChosenColumnWithinTheShownCategory) {
         {FilterColumn::Description, "%missing%", std::nullopt, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(namesOf(listedItemsLike(vault.db(), c.column, c.pattern, c.category, "name, revision DESC")), c.expected)
+        EXPECT_EQ(namesOf(listedItemsLike(vault.db(), c.column, c.pattern, c.category, "name, revision DESC")),
+                  c.expected)
             << c.pattern << " in " << c.category.value_or("all categories");
 }
 
@@ -57,7 +58,8 @@ TEST_F(ItemQueriesTest, ListedRowsCarryTheirTextsInTheGivenOrder) {
 
     Names every;
     forEachListedItem(vault.db(), "revision DESC, name", [&](const ItemRecord& record) {
-        every.push_back(record.name + "#" + std::to_string(record.revision) + " " + record.category + " " + record.label);
+        every.push_back(record.name + "#" + std::to_string(record.revision) + " " + record.category + " " +
+                        record.label);
     });
     EXPECT_EQ(every, (Names{"/docs/tax.pdf#2 Work NONE", "/docs/tax.pdf#1 Work Red", "/pics/red.png#1 Photos Red",
                             "/pics/tax.png#1 Photos NONE"}));
