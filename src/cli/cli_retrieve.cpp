@@ -8,7 +8,7 @@
 #include "sync/sync_store.h"
 #include "vault/checksum.h"
 #include "vault/item_key.h"
-#include "vault/item_retrieval.h"
+#include "vault/item_queries.h"
 #include "vault/packing.h"
 
 namespace fs = std::filesystem;
