@@ -45,7 +45,9 @@ public:
     std::optional<std::string> chooseSaveFile(const FileRequest&) override { return {}; }
     std::optional<std::string> chooseFolder(const FileRequest&) override { return {}; }
     std::optional<EnteredText> enterText(const TextEntryRequest&) override { return {}; }
-    CategoryChoice chooseCategory(sqlite3*, std::string_view) override { return {}; }
+    CategoryChoice chooseCategory(const std::vector<std::string>&, std::string_view, CategoryEdits&) override {
+        return {};
+    }
 };
 
 double mibPerSecond(uint64_t bytes, double ms) { return static_cast<double>(bytes) / 1048576.0 / (ms / 1000.0); }

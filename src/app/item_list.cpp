@@ -10,8 +10,11 @@
 #include "ui/progress.h"
 #include "ui/prompts.h"
 #include "vault/add_file.h"
+#include "vault/category_store.h"
 #include "vault/compression_filters.h"
 #include "vault/item_key.h"
+#include "vault/item_queries.h"
+#include "vault/item_updates.h"
 #include "vault/open_vault.h"
 #include "vault/size_text.h"
 #include "vault/statement.h"
@@ -32,22 +35,6 @@ void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100));
 const char* const kColumnTails[kSortColumns] = {"shortname", "keyword", "date", "regsize", "revision"};
 const char* const kColumnWords[kSortColumns] = {"file name ", "file description ", "file modified date ",
                                                 "file size ", "file revision "};
-
-const char* filterQuery(FilterMode mode, bool named) {
-    switch (mode) {
-        case FilterMode::Descriptions:
-            return named ? "select name, keyword, date, revision, regsize from vault where category=? and keyword like ? order by "
-                         : "select name, keyword, date, revision, regsize from vault where keyword like ? order by ";
-        case FilterMode::FileNames:
-            return named ? "select name, keyword, date, revision, regsize from vault where category=? and name like ? order by "
-                         : "select name, keyword, date, revision, regsize from vault where name like ? order by ";
-        case FilterMode::Labels:
-            return named ? "select name, keyword, date, revision, regsize from vault where category=? and label like ? order by "
-                         : "select name, keyword, date, revision, regsize from vault where label like ? order by ";
-        case FilterMode::None: break;
-    }
-    return "";
-}
 
 FilterColumn filterColumn(FilterMode mode) {
     switch (mode) {
@@ -73,6 +60,11 @@ const std::string& filterField(const ItemRow& row, FilterMode mode) {
 }
 
 }  // namespace
+
+ItemRow makeItemRow(const ItemRecord& record) {
+    return makeItemRow(record.name, record.description, record.date, record.revision, record.regsize, record.category,
+                       record.label);
+}
 
 ItemRow makeItemRow(const std::string& name, const std::string& keyword, const std::string& date, int64_t revision,
                     int64_t regsize, const std::string& category, const std::string& label) {
@@ -118,19 +110,14 @@ bool ItemList::load(ListServices& services, bool clearCache, bool showProgress, 
     services.filters = loadFilters(services.folders);
 
     if (clearCache) {
-        const std::string sql =
-            "select name, keyword, date, revision, regsize, category, label from vault order by " + sortTail_;
-        Statement query(db, sql.c_str());
         cache_.reserve(static_cast<size_t>(total_));
         rows_.reserve(static_cast<size_t>(total_));
         const std::string ofTotal = "from a list of " + std::to_string(total_) + "...";
         auto lastPaint = Clock::now();
         int n = 0;
-        while (query.nextRow(7)) {
+        forEachListedItem(db, sortTail_, [&](const ItemRecord& record) {
             ++n;
-            auto row = std::make_shared<const ItemRow>(makeItemRow(query.text(0), query.text(1), query.text(2),
-                                                                   query.integer(3), query.integer(4), query.text(5),
-                                                                   query.text(6)));
+            auto row = std::make_shared<const ItemRow>(makeItemRow(record));
             rows_.push_back(row);
             cache_.push_back(std::move(row));
             if (showProgress && Clock::now() - lastPaint >= kRepaintInterval) {
@@ -139,11 +126,9 @@ bool ItemList::load(ListServices& services, bool clearCache, bool showProgress, 
                 progress.repaint();
                 lastPaint = Clock::now();
             }
-        }
+        });
     } else {
-        const std::string sql =
-            "select name, keyword, date, revision, regsize from vault where category=? order by " + sortTail_;
-        queryRows(db, sql.c_str(), {shownCategory()});
+        appendRows(listedItemsOfCategory(db, shownCategory(), sortTail_));
     }
     // A list cut short by another program's lock must not pass for the whole vault.
     if (vault.connection.heldElsewhere()) showError(services.prompts, vaultInUseText(vault.path));
@@ -168,8 +153,7 @@ bool ItemList::loadVault(ListServices& services) {
 void ItemList::refillCategories(sqlite3* db) {
     const std::string remembered = shownCategory();
     categories_.assign(1, std::string(kAllCategories));
-    Statement query(db, "select category from categories order by category ASC");
-    while (query.nextRow(1)) categories_.push_back(query.text(0));
+    for (std::string& category : readCategories(db)) categories_.push_back(std::move(category));
     for (size_t i = 0; i < categories_.size(); ++i)
         if (categories_[i] == remembered) categoryIndex_ = static_cast<int>(i);
     if (categoryIndex_ >= static_cast<int>(categories_.size())) categoryIndex_ = 0;
@@ -194,8 +178,7 @@ void ItemList::showCategory(ListServices& services, int index) {
     const int items = index == 0 ? total_ : countItemsOfCategory(db, categories_[index]);
     if (items == 0 && total_ > 0) {
         if (index > 0 && askYesNo(services.prompts, "No items left. Do you want to remove this category?    ")) {
-            Statement remove(db, "delete from categories where category=?");
-            if (remove.bind(categories_[index]).execute()) categories_.erase(categories_.begin() + index);
+            if (deleteCategory(db, categories_[index])) categories_.erase(categories_.begin() + index);
         }
         categoryIndex_ = 0;
     }
@@ -204,11 +187,7 @@ void ItemList::showCategory(ListServices& services, int index) {
     if (categoryIndex_ > 0) {
         const std::string category = categories_[categoryIndex_];
         appendFromCache([&](const ItemRow& row) { return row.category == category; });
-        if (rows_.empty()) {
-            const std::string sql =
-                "select name, keyword, date, revision, regsize from vault where category=? order by " + sortTail_;
-            queryRows(db, sql.c_str(), {category});
-        }
+        if (rows_.empty()) appendRows(listedItemsOfCategory(db, category, sortTail_));
     } else {
         appendFromCache([](const ItemRow&) { return true; });
         if (cache_.empty()) {
@@ -253,13 +232,9 @@ bool ItemList::applyFilter(ListServices& services, FilterMode mode, const std::s
     filterText_ = text;
     rows_ = std::move(matches);
     selectedRow_ = -1;
-    if (rows_.empty()) {
-        const std::string sql = filterQuery(mode, named) + sortTail_;
-        if (named)
-            queryRows(db, sql.c_str(), {category, pattern});
-        else
-            queryRows(db, sql.c_str(), {pattern});
-    }
+    if (rows_.empty())
+        appendRows(listedItemsLike(db, filterColumn(mode), pattern, named ? std::optional(category) : std::nullopt,
+                                   sortTail_));
     if (!rows_.empty()) selectedRow_ = 0;
     return true;
 }
@@ -316,13 +291,8 @@ std::string ItemList::selectedItemStatus(sqlite3* db, const FileTypeNames& types
     if (selectedRow_ < 0 || selectedRow_ >= static_cast<int>(rows_.size())) return {};
     const auto key = parseRowKey(rows_[selectedRow_]->rowKey);
     if (!key) return {};
-    const auto column = [&](const char* sql) {
-        Statement query(db, sql);
-        query.bind(key->name).bind(key->revision);
-        return query.nextRow(1) ? query.text(0) : std::string();
-    };
-    const std::string label = column("select label from vault where name=? and revision=?");
-    const std::string category = column("select category from vault where name=? and revision=?");
+    const std::string label = readItemLabel(db, *key);
+    const std::string category = readItemCategory(db, *key);
     const auto shown = [](const std::string& value) { return !value.empty() && asciiLower(value) != "none"; };
     std::string text;
     const auto append = [&text](const std::string& part) { text += (text.empty() ? "" : "  -  ") + part; };
@@ -403,12 +373,8 @@ void ItemList::appendFromCache(const std::function<bool(const ItemRow&)>& keep) 
         if (keep(*row)) rows_.push_back(row);
 }
 
-void ItemList::queryRows(sqlite3* db, const char* sql, std::initializer_list<std::string> binds) {
-    Statement query(db, sql);
-    for (const std::string& value : binds) query.bind(value);
-    while (query.nextRow(5))
-        rows_.push_back(std::make_shared<const ItemRow>(
-            makeItemRow(query.text(0), query.text(1), query.text(2), query.integer(3), query.integer(4), {}, {})));
+void ItemList::appendRows(const std::vector<ItemRecord>& records) {
+    for (const ItemRecord& record : records) rows_.push_back(std::make_shared<const ItemRow>(makeItemRow(record)));
 }
 
 void ItemList::releaseCache(Progress& progress) {

@@ -15,6 +15,7 @@ struct sqlite3;
 namespace arkelon {
 
 struct AddOutcome;
+struct ItemRecord;
 struct OpenVault;
 struct VaultHooks;
 class FileTypeNames;
@@ -105,7 +106,7 @@ public:
 
 private:
     void appendFromCache(const std::function<bool(const ItemRow&)>& keep);
-    void queryRows(sqlite3* db, const char* sql, std::initializer_list<std::string> binds);
+    void appendRows(const std::vector<ItemRecord>& records);
     void releaseCache(Progress& progress);
 
     std::vector<RowRef> rows_;
@@ -125,5 +126,6 @@ private:
 // The row texts of one stored item.
 ItemRow makeItemRow(const std::string& name, const std::string& keyword, const std::string& date, int64_t revision,
                     int64_t regsize, const std::string& category, const std::string& label);
+ItemRow makeItemRow(const ItemRecord& record);
 
 }  // namespace arkelon

@@ -1,10 +1,11 @@
 #include "app/library_versions.h"
 
 #include <archive.h>
-#include <sqlite3.h>
+
+#include "vault/connection.h"
 
 namespace arkelon {
 
-LibraryVersions loadedLibraryVersions() { return {sqlite3_libversion(), archive_version_number()}; }
+LibraryVersions loadedLibraryVersions() { return {sqliteVersion(), archive_version_number()}; }
 
 }  // namespace arkelon

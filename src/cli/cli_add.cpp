@@ -6,7 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "ui/reason_text.h"
-#include "vault/categories.h"
+#include "vault/category_store.h"
 #include "vault/revision.h"
 #include "vault/store_file.h"
 #include "vault/text_entry.h"

@@ -8,7 +8,6 @@
 #include "vault/conversion_file.h"
 #include "vault/conversion_names.h"
 #include "vault/open_vault.h"
-#include "vault/statement.h"
 
 namespace arkelon::cli {
 
@@ -16,9 +15,7 @@ namespace {
 
 // The plain twin of the open secure vault, complete under a temporary name.
 bool writePlainCopy(CliContext& context, const std::string& partial) {
-    Statement copy(context.db(), "VACUUM INTO ?");
-    copy.bind(partial);
-    if (!copy.execute()) return false;
+    if (!writeVaultCopy(context.vault().connection, partial)) return false;
     Connection check;
     return check.open(partial) && validateVault(check, partial, false, context.prompts());
 }

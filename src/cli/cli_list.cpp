@@ -4,36 +4,15 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "vault/item_queries.h"
 #include "vault/packing.h"
 #include "vault/size_text.h"
-#include "vault/statement.h"
 
 namespace arkelon::cli {
 
 namespace {
 
-struct ListedItem {
-    std::string name;
-    int64_t revision = 0;
-    std::string date;
-    int64_t regsize = 0;
-    std::string category;
-    std::string description;
-    std::string label;
-    std::string checksum;
-    std::string type;
-};
-
-std::vector<ListedItem> readItems(sqlite3* db) {
-    Statement rows(db,
-                   "select name, revision, date, regsize, category, keyword, label, checksum, type from vault "
-                   "order by name, revision");
-    std::vector<ListedItem> items;
-    while (rows.nextRow(9))
-        items.push_back({rows.text(0), rows.integer(1), rows.text(2), rows.integer(3), rows.text(4), rows.text(5),
-                         rows.text(6), rows.text(7), rows.text(8)});
-    return items;
-}
+using ListedItem = ItemRecord;
 
 std::string jsonText(std::string_view text) {
     std::string out = "\"";
@@ -117,7 +96,7 @@ void printTable(const std::vector<ListedItem>& items) {
 
 int runList(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
-    const std::vector<ListedItem> items = readItems(context.db());
+    const std::vector<ListedItem> items = readItemDetails(context.db());
     if (context.vaultHeldElsewhere()) return context.vaultInUse();
     if (context.options().json)
         printJson(items);

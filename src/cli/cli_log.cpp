@@ -2,16 +2,15 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "vault/statement.h"
+#include "vault/change_log.h"
 
 namespace arkelon::cli {
 
 int runLog(CliContext& context) {
     if (!context.openVault()) return kExitItemsFailed;
-    Statement rows(context.db(), "select date, computer, user, action from log order by date");
-    while (rows.nextRow(4))
-        std::printf("%s\t%s\t%s\t%s\n", rows.text(0).c_str(), rows.text(1).c_str(), rows.text(2).c_str(),
-                    rows.text(3).c_str());
+    for (const LogEntry& entry : readChangeLog(context.db()))
+        std::printf("%s\t%s\t%s\t%s\n", entry.date.c_str(), entry.computer.c_str(), entry.user.c_str(),
+                    entry.action.c_str());
     return kExitOk;
 }
 

@@ -6,7 +6,7 @@
 #include "sync/sync_store.h"
 #include "vault/checksum.h"
 #include "vault/item_key.h"
-#include "vault/item_retrieval.h"
+#include "vault/item_queries.h"
 #include "vault/packing.h"
 #include "vault/revision.h"
 
@@ -19,7 +19,7 @@ enum class RestoreResult { Restored, UpToDate, Skipped, Failed };
 RestoreResult restoreOne(CliContext& context, const std::string& name) {
     sqlite3* db = context.db();
     Prompts& prompts = context.prompts();
-    if (!isRestorable(db, name)) {
+    if (!hasSourceFile(db, name)) {
         if (context.vaultHeldElsewhere()) return RestoreResult::Failed;
         showInformation(prompts, shortName(name) + " was captured into the vault and has no source path to go back to.");
         return RestoreResult::Skipped;

@@ -3,7 +3,6 @@
 // names one item only.
 #include <optional>
 #include <string>
-#include <vector>
 
 struct sqlite3;
 
@@ -11,8 +10,5 @@ namespace arkelon::cli {
 
 // The stored name `text` stands for; tells why when it names none or several.
 std::optional<std::string> resolveItemName(sqlite3* db, const std::string& text);
-
-// Every stored name once, in name order.
-std::vector<std::string> storedNames(sqlite3* db);
 
 }  // namespace arkelon::cli

@@ -2,12 +2,10 @@
 
 #include <unordered_set>
 
-#include "common/path_rules.h"
 #include "sync/sync_log.h"
 #include "vault/item_insert.h"
 #include "vault/item_key.h"
 #include "vault/packing.h"
-#include "vault/statement.h"
 
 namespace arkelon {
 
@@ -18,19 +16,6 @@ std::vector<std::string> syncSet(const std::vector<ItemKey>& keys) {
     for (const ItemKey& key : keys)
         if (seen.insert(key.name).second) names.push_back(key.name);
     return names;
-}
-
-bool hasSourceFile(sqlite3* db, std::string_view name) {
-    Statement query(db, "select scanned from vault where name=?");
-    query.bind(name);
-    return query.nextRow(1) && asciiLower(query.text(0)) == "no";
-}
-
-std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name, int64_t revision) {
-    Statement query(db, "select checksum, category from vault where name=? and revision=?");
-    query.bind(name).bind(revision);
-    if (!query.nextRow(2)) return std::nullopt;
-    return StoredRevision{query.text(0), query.text(1)};
 }
 
 StoreOutcome storeSyncedRevision(sqlite3* db, std::string_view name, std::string_view category,

@@ -1,12 +1,12 @@
 #pragma once
-// The vault statements of synchronizing: what is stored for a name, and the new revision.
+// Storing what synchronizing found: the names to visit, the new revision and its result line.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "vault/item_insert.h"
+#include "vault/item_queries.h"
 #include "vault/revision.h"
 
 struct sqlite3;
@@ -20,16 +20,6 @@ inline constexpr std::string_view kSyncedDescription = "Arkelon Synchronized";
 
 // The names to visit: each once, in the order of first appearance.
 std::vector<std::string> syncSet(const std::vector<ItemKey>& keys);
-
-// True when the name came from a source file: the first "scanned" value the vault returns
-// for it is "no" in any case. Scanner and clipboard captures have no file to compare.
-bool hasSourceFile(sqlite3* db, std::string_view name);
-
-struct StoredRevision {
-    std::string checksum;
-    std::string category;
-};
-std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name, int64_t revision);
 
 // Adds `packed` as the next revision of `name`, described as synchronized, with the given
 // category and the file's modification date text, unless `sameAs` finds it stored already.

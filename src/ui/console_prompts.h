@@ -13,7 +13,9 @@ public:
     std::optional<std::string> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
     std::optional<std::string> chooseFolder(const FileRequest&) override { return std::nullopt; }
     std::optional<EnteredText> enterText(const TextEntryRequest&) override { return std::nullopt; }
-    CategoryChoice chooseCategory(sqlite3*, std::string_view) override { return {}; }
+    CategoryChoice chooseCategory(const std::vector<std::string>&, std::string_view, CategoryEdits&) override {
+        return {};
+    }
 };
 
 // Runs without a screen (scheduled runs): boxes become lines on a stream and every question

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-
 namespace arkelon {
 
 inline constexpr std::string_view kProgramTitle = "Arkelon";
@@ -49,6 +47,19 @@ struct CategoryChoice {
     bool tableChanged = false;
 };
 
+// The category table behind the chooser; each change reaches the vault at once.
+class CategoryEdits {
+public:
+    virtual ~CategoryEdits() = default;
+    virtual bool contains(std::string_view name) = 0;
+    // True when the name was stored.
+    virtual bool add(std::string_view name) = 0;
+    // True while stored items are filed under the name.
+    virtual bool inUse(std::string_view name) = 0;
+    // True when the name was removed.
+    virtual bool remove(std::string_view name) = 0;
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -64,9 +75,10 @@ public:
 
     // Empty when the user cancels; otherwise a text that passed the mode's checks.
     virtual std::optional<EnteredText> enterText(const TextEntryRequest& request) = 0;
-    // The vault's categories, with the row named `preselect` current; adds and removes
-    // categories on `db` as the user asks.
-    virtual CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) = 0;
+    // The vault's `categories`, with the row named `preselect` current; adds and removes
+    // categories through `edits` as the user asks.
+    virtual CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
+                                          CategoryEdits& edits) = 0;
 };
 
 inline void showError(Prompts& prompts, std::string_view text, std::string_view title = kProgramTitle) {

@@ -77,8 +77,9 @@ std::optional<EnteredText> QtPrompts::enterText(const TextEntryRequest& request)
     return dialog.entered();
 }
 
-CategoryChoice QtPrompts::chooseCategory(sqlite3* db, std::string_view preselect) {
-    ChooseCategoryDialog dialog(db, preselect, *this);
+CategoryChoice QtPrompts::chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
+                                         CategoryEdits& edits) {
+    ChooseCategoryDialog dialog(categories, preselect, edits, *this);
     dialog.exec();
     return dialog.choice();
 }

@@ -13,7 +13,8 @@ public:
     std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
     std::optional<std::string> chooseFolder(const FileRequest& request) override;
     std::optional<EnteredText> enterText(const TextEntryRequest& request) override;
-    CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) override;
+    CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
+                                  CategoryEdits& edits) override;
 };
 
 }  // namespace arkelon

@@ -4,6 +4,7 @@
 #include "app/voice_tip.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "vault/category_store.h"
 #include "vault/change_log.h"
 #include "vault/open_vault.h"
 
@@ -37,7 +38,7 @@ AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech
         bool refresh = false;
         if (askYesNo(prompts, "Do you want to specify the same description and/or category for all?     ")) {
             commonDescription = askDescription(prompts);
-            const CategoryChoice choice = prompts.chooseCategory(context.vault.connection.get(), "");
+            const CategoryChoice choice = chooseCategory(prompts, context.vault.connection.get(), "");
             commonCategory = choice.chosen ? choice.category : "none";
             refresh = choice.tableChanged;
             // Even when no file gets added, the box must show the table as it now is.

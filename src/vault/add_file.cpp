@@ -4,6 +4,7 @@
 #include "ui/progress.h"
 #include "ui/prompts.h"
 #include "ui/reason_text.h"
+#include "vault/category_store.h"
 #include "vault/change_log.h"
 #include "vault/open_vault.h"
 #include "vault/revision.h"
@@ -33,7 +34,7 @@ std::string categoryFor(AddContext& context, AddOutcome& outcome, const std::str
         return given;
     }
     if (!askYesNo(context.prompts, "Do you also want to assign a category?     ")) return "none";
-    const CategoryChoice choice = context.prompts.chooseCategory(context.vault.connection.get(), "");
+    const CategoryChoice choice = chooseCategory(context.prompts, context.vault.connection.get(), "");
     if (choice.tableChanged) outcome.categoriesChanged = true;
     return choice.chosen ? choice.category : "none";
 }

@@ -1,21 +1,13 @@
 #include "vault/categories.h"
 
 #include <algorithm>
-
-#include "vault/statement.h"
-#include "vault/vault_queries.h"
+#include <utility>
 
 namespace arkelon {
 
-std::vector<std::string> readCategories(sqlite3* db) {
-    std::vector<std::string> categories;
-    Statement rows(db, "select category from categories order by category ASC");
-    while (rows.nextRow(1)) categories.push_back(rows.text(0));
-    return categories;
-}
-
-CategoryChooser::CategoryChooser(sqlite3* db, Prompts& prompts, std::string_view preselect)
-    : db_(db), prompts_(prompts), rows_(readCategories(db)) {
+CategoryChooser::CategoryChooser(std::vector<std::string> categories, std::string_view preselect,
+                                 CategoryEdits& edits, Prompts& prompts)
+    : edits_(edits), prompts_(prompts), rows_(std::move(categories)) {
     if (rows_.empty()) return;
     const auto found = std::find(rows_.begin(), rows_.end(), preselect);
     current_ = found == rows_.end() ? 0 : static_cast<size_t>(found - rows_.begin());
@@ -30,15 +22,11 @@ void CategoryChooser::add() {
     if (!entered) return;
     const std::string& name = entered->text;
 
-    Statement exists(db_, "select count() from categories where category=?");
-    exists.bind(name);
-    if (exists.nextRow(1) && exists.integer(0) > 0) {
+    if (edits_.contains(name)) {
         showError(prompts_, "You alredy have this category.     ");
         return;
     }
-    Statement insert(db_, "insert into categories VALUES (?)");
-    insert.bind(name);
-    if (!insert.execute()) return;
+    if (!edits_.add(name)) return;
     rows_.push_back(name);
     current_ = rows_.size() - 1;
     tableChanged_ = true;
@@ -48,13 +36,11 @@ void CategoryChooser::remove() {
     if (!current_) return;
     const std::string name = rows_[*current_];
     if (!askYesNo(prompts_, "Do you want to remove " + name + "?     ")) return;
-    if (countItemsOfCategory(db_, name) > 0) {
+    if (edits_.inUse(name)) {
         showError(prompts_, "You have vault items using this category.     ");
         return;
     }
-    Statement erase(db_, "delete from categories where category=?");
-    erase.bind(name);
-    if (!erase.execute()) {
+    if (!edits_.remove(name)) {
         showError(prompts_, "Unable to delete: " + name + ".     ");
         return;
     }
@@ -65,7 +51,6 @@ void CategoryChooser::remove() {
     else
         current_ = removed == 0 ? 0 : removed - 1;
     tableChanged_ = true;
-    executeIgnoringResult(db_, "vacuum categories");
 }
 
 CategoryChoice CategoryChooser::save() const {

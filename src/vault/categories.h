@@ -1,6 +1,6 @@
 #pragma once
-// The vault's category table and the rules of the Vault Categories chooser: which row is
-// current, adding (refusing names already stored) and removing (refusing names in use).
+// The rules of the Vault Categories chooser: which row is current, adding (refusing names
+// already stored) and removing (refusing names in use).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,17 +9,13 @@
 
 #include "ui/prompts.h"
 
-struct sqlite3;
-
 namespace arkelon {
-
-// Every stored category, in ascending order.
-std::vector<std::string> readCategories(sqlite3* db);
 
 class CategoryChooser {
 public:
-    // Loads the table; the row named `preselect` becomes current, else the first row.
-    CategoryChooser(sqlite3* db, Prompts& prompts, std::string_view preselect);
+    // Shows `categories`; the row named `preselect` becomes current, else the first row.
+    CategoryChooser(std::vector<std::string> categories, std::string_view preselect, CategoryEdits& edits,
+                    Prompts& prompts);
 
     const std::vector<std::string>& rows() const { return rows_; }
     std::optional<size_t> current() const { return current_; }
@@ -39,7 +35,7 @@ public:
     CategoryChoice cancel() const;
 
 private:
-    sqlite3* db_;
+    CategoryEdits& edits_;
     Prompts& prompts_;
     std::vector<std::string> rows_;
     std::optional<size_t> current_;

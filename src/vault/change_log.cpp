@@ -34,6 +34,13 @@ ChangeLog changeLogFor(const SystemInfo& system) {
 
 void readLogLimit(ChangeLog& log, const ProgramFolders& folders) { log.limit = settings::readChangeLogLimit(folders); }
 
+std::vector<LogEntry> readChangeLog(sqlite3* db) {
+    Statement rows(db, "select date, computer, user, action from log order by date");
+    std::vector<LogEntry> entries;
+    while (rows.nextRow(4)) entries.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3)});
+    return entries;
+}
+
 void eraseChangeLog(const Connection& connection) {
     executeIgnoringResult(connection.get(), "delete from log");
     // Plain VACUUM: SQLite reads a name after it as a schema name, and "log" is none.

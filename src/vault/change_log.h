@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct sqlite3;
 
 namespace arkelon {
 
@@ -29,6 +32,15 @@ ChangeLog changeLogFor(const SystemInfo& system);
 
 // Takes the limit from Arkelon.ini, creating the file when it is missing.
 void readLogLimit(ChangeLog& log, const ProgramFolders& folders);
+
+struct LogEntry {
+    std::string date;
+    std::string computer;
+    std::string user;
+    std::string action;
+};
+// Every row of the log, oldest first.
+std::vector<LogEntry> readChangeLog(sqlite3* db);
 
 // Empties the log table and compacts the vault file; results are ignored.
 void eraseChangeLog(const Connection& connection);

@@ -18,9 +18,10 @@ constexpr int kListWidth = 520;
 
 }  // namespace
 
-ChooseCategoryDialog::ChooseCategoryDialog(sqlite3* db, std::string_view preselect, Prompts& prompts, QWidget* parent)
+ChooseCategoryDialog::ChooseCategoryDialog(const std::vector<std::string>& categories, std::string_view preselect,
+                                           CategoryEdits& edits, Prompts& prompts, QWidget* parent)
     : QDialog(parent),
-      chooser_(db, prompts, preselect),
+      chooser_(categories, preselect, edits, prompts),
       list_(new QTreeWidget(this)),
       remove_(namedButton("Remove", {167, 168, 169, 170}, "remove", "remove existing category", this)),
       save_(namedButton("Save", {285, 284, 286, 283}, "save", "save changes", this)) {

@@ -13,7 +13,8 @@ class BitmapButton;
 class ChooseCategoryDialog final : public QDialog {
     Q_OBJECT
 public:
-    ChooseCategoryDialog(sqlite3* db, std::string_view preselect, Prompts& prompts, QWidget* parent = nullptr);
+    ChooseCategoryDialog(const std::vector<std::string>& categories, std::string_view preselect, CategoryEdits& edits,
+                         Prompts& prompts, QWidget* parent = nullptr);
 
     // Valid once the dialog has closed.
     const CategoryChoice& choice() const { return choice_; }

@@ -10,6 +10,8 @@
 
 namespace arkelon {
 
+std::string sqliteVersion() { return sqlite3_libversion(); }
+
 struct Connection::Waiting {
     std::chrono::milliseconds timeout = kVaultBusyTimeout;
     std::atomic<bool> gaveUp{false};

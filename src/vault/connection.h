@@ -11,6 +11,9 @@ namespace arkelon {
 // How long a statement waits for another program to let go of the vault before it fails.
 inline constexpr std::chrono::milliseconds kVaultBusyTimeout{5000};
 
+// The SQLite library actually loaded, as its version text.
+std::string sqliteVersion();
+
 class Connection {
 public:
     Connection();

@@ -4,6 +4,7 @@
 #include "app/remembered_folder.h"
 #include "common/path_rules.h"
 #include "ui/prompts.h"
+#include "vault/category_store.h"
 #include "vault/item_updates.h"
 #include "vault/packing.h"
 
@@ -34,7 +35,7 @@ std::string likeFilter(const std::string& name) {
 void changeCategory(EditContext& context, const EditTarget& target, const std::string& current, EditOutcome& outcome) {
     Prompts& prompts = context.services.prompts;
     ItemList& list = context.state.list;
-    const CategoryChoice choice = prompts.chooseCategory(database(context), current);
+    const CategoryChoice choice = chooseCategory(prompts, database(context), current);
     if (choice.tableChanged) {
         list.refillCategories(database(context));
         outcome.categoriesChanged = true;

@@ -7,19 +7,15 @@
 #include "app/voice_tip.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "vault/category_store.h"
 #include "vault/item_key.h"
+#include "vault/item_updates.h"
 #include "vault/packing.h"
-#include "vault/statement.h"
 #include "vault/vault_queries.h"
 
 namespace arkelon {
 
 namespace {
-
-bool deleteItem(sqlite3* db, const ItemKey& key) {
-    Statement remove(db, "delete from vault where name=? and revision=?");
-    return remove.bind(key.name).bind(key.revision).execute();
-}
 
 std::string progressText(int counter, const std::string& name, size_t total) {
     return "Removing " + std::to_string(counter) + " ( " + name + " ) from a list of " + std::to_string(total) + "...";
@@ -54,7 +50,7 @@ RemovalOutcome ItemRemoval::removeOne(int row) {
     progress.setWaitCursor(true);
     progress.setStatus(progressText(1, key ? shortName(key->name) : item->fileName, 1));
     progress.repaint();
-    const bool deleted = key && deleteItem(state.vault.connection.get(), *key);
+    const bool deleted = key && deleteItemRevision(state.vault.connection.get(), *key);
     if (deleted) {
         state.list.removeRow(static_cast<size_t>(row));
         state.list.selectAbove(row);
@@ -122,7 +118,7 @@ bool ItemRemoval::removeItemRow(int index) {
     Progress& progress = context_.services.progress;
     progress.setWaitCursor(true);
     const auto key = parseRowKey(item->rowKey);
-    const bool deleted = key && deleteItem(context_.state.vault.connection.get(), *key);
+    const bool deleted = key && deleteItemRevision(context_.state.vault.connection.get(), *key);
     if (deleted) list.removeRow(static_cast<size_t>(index));
     progress.setWaitCursor(false);
     if (!deleted)
@@ -140,8 +136,7 @@ void ItemRemoval::emptyCategoryStep() {
     if (items > 0 && !list.rows().empty()) return;
     if (items == 0 && !allCategories &&
         askYesNo(context_.services.prompts, "No items left. Do you want to remove this category?    ")) {
-        Statement remove(db, "delete from categories where category=?");
-        if (remove.bind(category).execute()) list.refillCategories(db);
+        if (deleteCategory(db, category)) list.refillCategories(db);
     }
     // Switching the box here is no choice of the user's: no category tip.
     ListServices quiet = context_.services;

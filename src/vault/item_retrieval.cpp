@@ -13,8 +13,9 @@
 #include "ui/prompts.h"
 #include "vault/associated_app.h"
 #include "vault/item_key.h"
+#include "vault/item_queries.h"
 #include "vault/packing.h"
-#include "vault/statement.h"
+#include "vault/revision.h"
 
 namespace arkelon {
 
@@ -23,12 +24,6 @@ namespace {
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-int64_t highestRevision(sqlite3* db, const std::string& name) {
-    Statement query(db, "select MAX(revision) from vault where name=?");
-    query.bind(name);
-    return query.nextRow(1) ? query.integer(0) : 0;
 }
 
 // Names from vaults made on Windows ("C:\...") name no place here: written as they are,
@@ -46,12 +41,6 @@ std::string failureText(const std::string& what, const std::string& name, const 
 
 ItemRetrieval::ItemRetrieval(ItemCommandContext context, OpenWithApp& apps, ResultLog& log)
     : context_(context), apps_(apps), log_(log) {}
-
-bool isRestorable(sqlite3* db, const std::string& name) {
-    Statement query(db, "select scanned from vault where name=?");
-    query.bind(name);
-    return query.nextRow(1) && asciiLower(query.text(0)) == "no";
-}
 
 void rememberOpenedItem(std::vector<std::string>& openedItems, const std::string& name) {
     const std::string lower = asciiLower(name);
@@ -143,7 +132,7 @@ void ItemRetrieval::restoreRow(int row) {
         showError(prompts, "Unable to restore: " + item->fileName + ".     ");
         return;
     }
-    if (!isRestorable(db, key->name)) {
+    if (!hasSourceFile(db, key->name)) {
         showError(prompts,
                   "Screenshots and Scanned Items directly into your vault can not be restored.     \n"
                   "This is because these files were never stored on your PC.     \n\n"
@@ -203,8 +192,8 @@ bool ItemRetrieval::restoreAll() {
     std::vector<std::string> failures;
     for (int i = 0; i < total; ++i) {
         const std::string& name = names[static_cast<size_t>(i)];
-        const ItemKey key{name, highestRevision(db, name)};
-        if (!isRestorable(db, name)) continue;
+        const ItemKey key{name, latestRevision(db, name)};
+        if (!hasSourceFile(db, name)) continue;
         progress.setWaitCursor(true);
         if (const ItemWrite written = writeToSource(db, key, progress); !written)
             failures.push_back("Unable to restore: " + name + ". " + written.reason);

@@ -5,8 +5,6 @@
 
 #include "vault/item_command_context.h"
 
-struct sqlite3;
-
 namespace arkelon {
 
 class OpenWithApp;
@@ -38,9 +36,6 @@ private:
     bool restoring_ = false;
     bool restoringAll_ = false;
 };
-
-// Items captured from a scanner or the clipboard never had a file here to go back to.
-bool isRestorable(sqlite3* db, const std::string& name);
 
 // Adds the name unless it is listed already, compared ignoring case.
 void rememberOpenedItem(std::vector<std::string>& openedItems, const std::string& name);

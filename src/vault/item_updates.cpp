@@ -41,6 +41,11 @@ bool moveItemLocation(sqlite3* db, const ItemKey& key, const std::string& newNam
     return update.bind(newName).bind(shortNameColumn(newName)).bind("no").bind(key.name).bind(key.revision).execute();
 }
 
+bool deleteItemRevision(sqlite3* db, const ItemKey& key) {
+    Statement remove(db, "delete from vault where name=? and revision=?");
+    return remove.bind(key.name).bind(key.revision).execute();
+}
+
 std::string readItemCategory(sqlite3* db, const ItemKey& key) {
     return readColumn(db, "select category from vault where name=? and revision=?", key);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The statements that change one stored revision without touching its content.
+// The statements that change or remove one stored revision without touching its content.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +20,9 @@ bool updateItemField(sqlite3* db, ItemField field, const std::string& value, con
 
 // Moves this revision alone to `newName`; refused when `newName` already has that revision.
 bool moveItemLocation(sqlite3* db, const ItemKey& key, const std::string& newName);
+
+// Removes the revision; true when the statement completed.
+bool deleteItemRevision(sqlite3* db, const ItemKey& key);
 
 // The revision's category or label as stored; empty when it cannot be read.
 std::string readItemCategory(sqlite3* db, const ItemKey& key);

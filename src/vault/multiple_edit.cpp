@@ -7,6 +7,7 @@
 #include "app/result_log.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "vault/category_store.h"
 #include "vault/item_key.h"
 #include "vault/item_updates.h"
 #include "vault/packing.h"
@@ -31,7 +32,7 @@ NewValues askValues(EditContext& context, const MultipleEditChoice& ticked, Edit
             values.description = std::move(entered->text);
     if (ticked.categories) {
         sqlite3* db = context.state.vault.connection.get();
-        const CategoryChoice choice = prompts.chooseCategory(db, "");
+        const CategoryChoice choice = chooseCategory(prompts, db, "");
         if (choice.chosen) values.category = choice.category;
         if (choice.tableChanged) {
             context.state.list.refillCategories(db);

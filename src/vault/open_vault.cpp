@@ -194,6 +194,11 @@ bool createVaultFromTemplate(const std::string& target, Prompts& prompts) {
     return false;
 }
 
+bool writeVaultCopy(const Connection& connection, const std::string& path) {
+    Statement copy(connection.get(), "VACUUM INTO ?");
+    return copy.bind(path).execute();
+}
+
 void compactVault(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested) {
     progress.setWaitCursor(true);
     const bool yes = askYesNo(prompts,

@@ -61,6 +61,9 @@ bool upgradeSchema(const Connection& connection, std::string_view path, Prompts&
 // replacing any file there; the message says why when it cannot.
 bool createVaultFromTemplate(const std::string& target, Prompts& prompts);
 
+// Writes a compacted copy of the open vault to `path`; false when SQLite refused.
+bool writeVaultCopy(const Connection& connection, const std::string& path);
+
 // Asks, then compacts the open vault. Clears `requested` once done.
 void compactVault(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested);
 

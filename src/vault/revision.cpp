@@ -49,19 +49,21 @@ RevisionOutcome decideRevision(sqlite3* db, std::string_view path, bool askWhenN
     if (count == 0)
         return {askWhenNew ? askAboutNewName(name, prompts) : RevisionDecision::NewRevision, 0};
 
-    Statement highest(db, "select MAX(revision) from vault where name=?");
-    highest.bind(path);
-    if (!highest.nextRow(1)) return {};
-    RevisionOutcome outcome{RevisionDecision::Undecided, highest.integer(0)};
+    const std::optional<int64_t> highest = readLatestRevision(db, path);
+    if (!highest) return {};
+    RevisionOutcome outcome{RevisionDecision::Undecided, *highest};
     outcome.decision = outcome.highest < 2 || count < 2 ? askReplace(name, prompts) : askAnotherVersion(name, prompts);
     return outcome;
 }
 
-int64_t latestRevision(sqlite3* db, std::string_view name) {
+std::optional<int64_t> readLatestRevision(sqlite3* db, std::string_view name) {
     Statement query(db, "select MAX(revision) from vault where name=?");
     query.bind(name);
-    return query.nextRow(1) ? query.integer(0) : 0;
+    if (!query.nextRow(1)) return std::nullopt;
+    return query.integer(0);
 }
+
+int64_t latestRevision(sqlite3* db, std::string_view name) { return readLatestRevision(db, name).value_or(0); }
 
 std::optional<int64_t> revisionAfter(int64_t highest) {
     if (highest == std::numeric_limits<int64_t>::max()) return std::nullopt;

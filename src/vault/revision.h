@@ -25,7 +25,10 @@ struct RevisionOutcome {
 // a new revision or nothing. `askWhenNew` also asks before adding a name not yet stored.
 RevisionOutcome decideRevision(sqlite3* db, std::string_view path, bool askWhenNew, Prompts& prompts);
 
-// The highest stored revision of `name`; 0 when the name has no row.
+// The highest stored revision of `name`; 0 when the name has no row, none when the vault
+// did not answer.
+std::optional<int64_t> readLatestRevision(sqlite3* db, std::string_view name);
+// The same, with 0 also when the vault did not answer.
 int64_t latestRevision(sqlite3* db, std::string_view name);
 
 // The revision number after `highest`; none once the numbers are used up.

@@ -29,6 +29,7 @@
 #include "support/vault_fixture.h"
 #include "ui/path_list_dialog.h"
 #include "ui/qt_look.h"
+#include "vault/category_store.h"
 #include "vault/change_log_options.h"
 #include "vault/change_log_options_dialog.h"
 #include "vault/choose_category_dialog.h"
@@ -132,6 +133,7 @@ struct World {
     test::RecordingSpeech speech;
     NoSoundSettings sound;
     std::unique_ptr<ChangeLogOptions> logOptions;
+    std::unique_ptr<VaultCategoryEdits> categoryEdits;
     std::unique_ptr<AdvancedOptions> advancedOptions;
     std::unique_ptr<PathList> pathList;
 };
@@ -184,7 +186,11 @@ const DialogCase kDialogs[] = {
      }},
     {"CompressionFilters", [] { return std::make_unique<CompressionFiltersDialog>(world().folders, world().prompts); }},
     {"VaultCategories",
-     [] { return std::make_unique<ChooseCategoryDialog>(world().connection.get(), "", world().prompts); }},
+     [] {
+         World& w = world();
+         w.categoryEdits = std::make_unique<VaultCategoryEdits>(w.connection.get());
+         return std::make_unique<ChooseCategoryDialog>(readCategories(w.connection.get()), "", *w.categoryEdits, w.prompts);
+     }},
     {"ExcludeFolders", [] { return pathListDialog(PathListMode::ExcludedFolders); }},
     {"FavoriteVaults", [] { return pathListDialog(PathListMode::FavoriteVaults); }},
     {"SyncReports", [] { return pathListDialog(PathListMode::SyncReports); }},

@@ -90,8 +90,9 @@ public:
     std::optional<EnteredText> enterText(const TextEntryRequest& request) override {
         return script_.enterText(request);
     }
-    CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) override {
-        return script_.chooseCategory(db, preselect);
+    CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
+                                  CategoryEdits& edits) override {
+        return script_.chooseCategory(categories, preselect, edits);
     }
 
 private:

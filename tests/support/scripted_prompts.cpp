@@ -61,7 +61,8 @@ std::optional<EnteredText> ScriptedPrompts::enterText(const TextEntryRequest& re
     return reply;
 }
 
-CategoryChoice ScriptedPrompts::chooseCategory(sqlite3*, std::string_view preselect) {
+CategoryChoice ScriptedPrompts::chooseCategory(const std::vector<std::string>&, std::string_view preselect,
+                                               CategoryEdits&) {
     shown_.push_back({"category", Icon::Information, "Vault Categories", std::string(preselect), {}});
     if (categories_.empty()) return {};
     auto choice = std::move(categories_.front());

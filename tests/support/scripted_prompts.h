@@ -38,7 +38,8 @@ public:
     // Recorded with the caption as title and the initial text as text.
     std::optional<EnteredText> enterText(const TextEntryRequest& request) override;
     // Recorded with the preselected category as text.
-    CategoryChoice chooseCategory(sqlite3* db, std::string_view preselect) override;
+    CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
+                                  CategoryEdits& edits) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;

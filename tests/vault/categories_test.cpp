@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "opened_vault.h"
+#include "vault/category_store.h"
 #include "support/scripted_prompts.h"
 
 namespace arkelon {
@@ -17,9 +18,12 @@ protected:
         vault.exec("insert into categories values ('Bills')");
         vault.exec("insert into categories values ('Invoices')");
     }
-    CategoryChooser open(std::string_view preselect = "") { return CategoryChooser(vault.db(), prompts, preselect); }
+    CategoryChooser open(std::string_view preselect = "") {
+        return CategoryChooser(readCategories(vault.db()), preselect, edits, prompts);
+    }
 
     test::OpenedVault vault;
+    VaultCategoryEdits edits{vault.db()};
     test::ScriptedPrompts prompts;
 };
 

@@ -11,6 +11,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
+#include "vault/category_store.h"
 #include "vault/connection.h"
 #include "vault/statement.h"
 
@@ -46,7 +47,8 @@ protected:
 TEST_F(ChooseCategoryDialogTest, AddsRemovesAndChoosesByDoubleClick) {
     addCategory("Invoices");
     addCategory("Bills");
-    ChooseCategoryDialog dialog(connection.get(), "Invoices", prompts);
+    VaultCategoryEdits edits(connection.get());
+    ChooseCategoryDialog dialog(readCategories(connection.get()), "Invoices", edits, prompts);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Vault Categories");
     EXPECT_EQ(list(dialog)->headerItem()->text(0), "Available Categories");
@@ -81,7 +83,8 @@ TEST_F(ChooseCategoryDialogTest, AddsRemovesAndChoosesByDoubleClick) {
 }
 
 TEST_F(ChooseCategoryDialogTest, AnEmptyTableOffersOnlyAddAndCancel) {
-    ChooseCategoryDialog dialog(connection.get(), "", prompts);
+    VaultCategoryEdits edits(connection.get());
+    ChooseCategoryDialog dialog(readCategories(connection.get()), "", edits, prompts);
     dialog.show();
     EXPECT_EQ(list(dialog)->topLevelItemCount(), 0);
     EXPECT_FALSE(button(dialog, "remove")->isEnabled());
