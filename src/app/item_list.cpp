@@ -80,7 +80,7 @@ ItemRow makeItemRow(const std::string& name, const std::string& keyword, const s
                    std::string(fileNamePart(name)),
                    keyword,
                    date,
-                   sizeText(static_cast<int32_t>(regsize)),
+                   sizeText(regsize),
                    std::to_string(revision),
                    category,
                    label};
