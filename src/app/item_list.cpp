@@ -250,7 +250,6 @@ bool ItemList::applyFilter(ListServices& services, FilterMode mode, const std::s
     }
     filterOn_ = true;
     filterMode_ = mode;
-    filterText_ = text;
     rows_ = std::move(matches);
     selectedRow_ = -1;
     if (rows_.empty()) {
@@ -267,7 +266,6 @@ bool ItemList::applyFilter(ListServices& services, FilterMode mode, const std::s
 void ItemList::clearFilter() {
     filterOn_ = false;
     filterMode_ = FilterMode::None;
-    filterText_.clear();
 }
 
 void ItemList::filterOff(ListServices& services) {
