@@ -34,9 +34,6 @@ private:
     ItemCommandContext context_;
     OpenWithApp& apps_;
     ResultLog& log_;
-    bool extracting_ = false;
-    bool restoring_ = false;
-    bool restoringAll_ = false;
 };
 
 // Items captured from a scanner or the clipboard never had a file here to go back to.
