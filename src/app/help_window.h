@@ -24,7 +24,6 @@ public:
     QComboBox* topicList() const { return topics_; }
     QTextBrowser* browser() const { return browser_; }
     QPrinter& printer() { return printer_; }
-    const std::string& pagePath() const { return pagePath_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -72,7 +72,7 @@ ItemRow makeItemRow(const std::string& name, const std::string& keyword, const s
                    std::string(fileNamePart(name)),
                    keyword,
                    date,
-                   sizeText(static_cast<int32_t>(regsize)),
+                   sizeText(regsize),
                    std::to_string(revision),
                    category,
                    label};
@@ -229,7 +229,6 @@ bool ItemList::applyFilter(ListServices& services, FilterMode mode, const std::s
     }
     filterOn_ = true;
     filterMode_ = mode;
-    filterText_ = text;
     rows_ = std::move(matches);
     selectedRow_ = -1;
     if (rows_.empty())
@@ -242,7 +241,6 @@ bool ItemList::applyFilter(ListServices& services, FilterMode mode, const std::s
 void ItemList::clearFilter() {
     filterOn_ = false;
     filterMode_ = FilterMode::None;
-    filterText_.clear();
 }
 
 void ItemList::filterOff(ListServices& services) {

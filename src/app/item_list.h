@@ -53,7 +53,6 @@ public:
     std::string shownCategory() const;
     bool filterOn() const { return filterOn_; }
     FilterMode filterMode() const { return filterMode_; }
-    const std::string& filterText() const { return filterText_; }
     int selectedRow() const { return selectedRow_; }
     void setSelectedRow(int row) { selectedRow_ = row; }
     int total() const { return total_; }
@@ -115,7 +114,6 @@ private:
     int categoryIndex_ = 0;
     bool filterOn_ = false;
     FilterMode filterMode_ = FilterMode::None;
-    std::string filterText_;
     int selectedRow_ = -1;
     int total_ = 0;
     std::string sortTail_{kDefaultSortTail};

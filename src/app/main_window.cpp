@@ -19,6 +19,7 @@
 #include "app/about_box.h"
 #include "app/advanced_options.h"
 #include "app/advanced_options_dialog.h"
+#include "app/command_guard.h"
 #include "app/enabling_rules.h"
 #include "app/help_window.h"
 #include "app/item_list_model.h"
@@ -186,27 +187,8 @@ void MainWindow::createControls() {
         button->setToolTip(toolTipOf(entry.tooltip, entry.built));
         button->setGeometry(entry.x, entry.top ? 21 : 497, 70, 21);
         buttons_[entry.id] = button;
-        connect(button, &BitmapButton::clicked, this, [this, id = entry.id] {
-            switch (id) {
-                case kAdd: addFiles(); break;
-                case kHelp: runGuarded(id, [this] { help(); }); break;
-                case kAdvanced: runGuarded(id, [this] { advancedOptions(); }); break;
-                case kExtract: retrieval_->extract(state_.list.selectedRow()); break;
-                case kRestore: retrieval_->restore(state_.list.selectedRow()); break;
-                case kRemove: removeItems(); break;
-                case kEdit: editItems(); break;
-                case kRestoreAll: restoreAll(); break;
-                case kSync:
-                    if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_, busy_[kSync])) {
-                        setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
-                        refreshAll();
-                    }
-                    break;
-                case kOpen:
-                case kNew: runGuarded(id, [this, id] { vaultCommand(id); }); break;
-                default: break;
-            }
-        });
+        connect(button, &BitmapButton::clicked, this,
+                [this, id = entry.id] { runGuarded(id, [this, id] { buttonClicked(id); }); });
     }
     for (const IconPlace& entry : kIcons) {
         auto* icon = new QLabel(this);
@@ -349,11 +331,29 @@ void MainWindow::showSelectedStatus() {
 void MainWindow::speakTip(std::string_view sentence) { voiceTip(services_.folders, services_.speech, sentence); }
 
 void MainWindow::runGuarded(int id, const std::function<void()>& command) {
-    bool& busy = busy_[id];
-    if (busy) return;
-    busy = true;
-    command();
-    busy = false;
+    if (const CommandGuard guard(busy_[id]); guard) command();
+}
+
+void MainWindow::buttonClicked(int id) {
+    switch (id) {
+        case kAdd: addFiles(); break;
+        case kHelp: help(); break;
+        case kAdvanced: advancedOptions(); break;
+        case kExtract: retrieval_->extract(state_.list.selectedRow()); break;
+        case kRestore: retrieval_->restore(state_.list.selectedRow()); break;
+        case kRemove: removeItems(); break;
+        case kEdit: editItems(); break;
+        case kRestoreAll: restoreAll(); break;
+        case kSync:
+            if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_)) {
+                setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
+                refreshAll();
+            }
+            break;
+        case kOpen:
+        case kNew: vaultCommand(id); break;
+        default: break;
+    }
 }
 
 bool MainWindow::needsVault(const char* text) {
@@ -404,7 +404,7 @@ void MainWindow::iconClicked(int id) {
             vaultDetailsCommand(state_, *listServices_, services_.fileTypes,
                                 [this](const std::array<std::string, 4>& lines) { showVaultDetails(lines, this); });
             break;
-        case kFavorites: runGuarded(id, [this, id] { vaultCommand(id); }); break;
+        case kFavorites: vaultCommand(id); break;
         default: break;
     }
 }
@@ -420,7 +420,7 @@ void MainWindow::editItems() {
     // Only a single item's editor offers it: the one row being edited.
     actions.openForEditing = [this, rows] { retrieval_->open(rows); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
-    const EditOutcome outcome = editCommand(context, keys, busy_[kEdit]);
+    const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();
     if (outcome.rowsChanged) {
         reloadRows();
@@ -459,7 +459,7 @@ void MainWindow::addFiles() {
     AddContext context{state_.vault,     services_.prompts,           *progress_,
                        state_.changeLog, state_.filters,              state_.list.shownCategory(),
                        state_.list.filterOn(), showStored};
-    showStored(addCommand(context, services_.folders, services_.speech, busy_[kAdd]));
+    showStored(addCommand(context, services_.folders, services_.speech));
 }
 
 void MainWindow::categoryChosen(int index) {
@@ -558,7 +558,7 @@ bool MainWindow::handleKey(int key) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return true;
         case Qt::Key_Up: moveSelection(-1); return true;
-        case Qt::Key_Delete: removeItems(); return true;
+        case Qt::Key_Delete: runGuarded(kRemove, [this] { removeItems(); }); return true;
         case Qt::Key_Down: moveSelection(1); return true;
         case Qt::Key_F1: runGuarded(kHelp, [this] { help(); }); return true;
         case Qt::Key_F2:
@@ -580,7 +580,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (const auto& [id, icon] : icons_)
             if (icon == watched && icon->isEnabled()) {
-                iconClicked(id);
+                runGuarded(id, [this, id] { iconClicked(id); });
                 return true;
             }
     }

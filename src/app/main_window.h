@@ -82,6 +82,7 @@ private:
     void speakTip(std::string_view sentence);
     // Runs a command unless the same one is still running.
     void runGuarded(int id, const std::function<void()>& command);
+    void buttonClicked(int id);
 
     std::vector<int> selectedRows() const;
     // After a command changed rows, categories or the count.

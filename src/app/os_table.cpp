@@ -31,9 +31,4 @@ bool osAccepted(const std::string& name) {
     return name == "2000" || name == "XP" || name == "2003" || name == "Vista" || name == "Linux";
 }
 
-std::string regsvr32Path(const std::string& name) {
-    if (name.empty()) return {};
-    return name == "2000" ? "C:\\WINNT\\system32\\regsvr32.exe" : "C:\\WINDOWS\\system32\\regsvr32.exe";
-}
-
 }  // namespace arkelon

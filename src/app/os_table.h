@@ -12,7 +12,4 @@ std::string osName(const std::optional<VersionRecord>& version);
 
 bool osAccepted(const std::string& name);
 
-// Where the control-registration tool lives for a given system; empty without a name.
-std::string regsvr32Path(const std::string& name);
-
 }  // namespace arkelon

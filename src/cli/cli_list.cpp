@@ -76,7 +76,7 @@ std::string cellText(std::string_view text) {
 void printTable(const std::vector<ListedItem>& items) {
     std::vector<std::vector<std::string>> cells{{"REVISION", "SIZE", "DATE", "CATEGORY", "DESCRIPTION", "NAME"}};
     for (const ListedItem& item : items)
-        cells.push_back({std::to_string(item.revision), sizeText(static_cast<int32_t>(item.regsize)),
+        cells.push_back({std::to_string(item.revision), sizeText(item.regsize),
                          cellText(item.date), cellText(item.category), cellText(item.description),
                          cellText(item.name)});
     std::vector<size_t> widths(cells.front().size(), 0);

@@ -49,17 +49,13 @@ void reloadVault(MainState& state, ListServices& services) {
 
 }  // namespace
 
-bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, ResultLog& resultLog, bool& busy) {
-    if (busy) return false;
-    busy = true;
+bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, ResultLog& resultLog) {
     voiceTip(services.folders, speech,
              "This should be used to synchronize your vault items with their source files on your PC.");
     Prompts& prompts = services.prompts;
     Progress& progress = services.progress;
-    if (!askYesNo(prompts, "Synchronize will verify and update your entire vault.      \nDo you want to continue?")) {
-        busy = false;
+    if (!askYesNo(prompts, "Synchronize will verify and update your entire vault.      \nDo you want to continue?"))
         return false;
-    }
     progress.setWaitCursor(true);
     bool changed = showEveryItem(state.list, services);
 
@@ -69,7 +65,6 @@ bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, 
     if (names.empty()) {
         progress.setStatus("");
         progress.setWaitCursor(false);
-        busy = false;
         return changed;
     }
     progress.showBar(true);
@@ -99,7 +94,6 @@ bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, 
         changed = true;
     }
     progress.setWaitCursor(false);
-    busy = false;
     return changed;
 }
 

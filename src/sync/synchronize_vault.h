@@ -8,9 +8,9 @@ class ResultLog;
 class Speech;
 
 // Asks first, shows every item, compares them with progress and Escape, then shows the log
-// or asks whether to see it, and loads the vault again when revisions were added. Does
-// nothing while `busy` is set, which it holds for its whole run. True when the list, its
-// filter, category or the vault itself changed and the window must show them again.
-bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, ResultLog& resultLog, bool& busy);
+// or asks whether to see it, and loads the vault again when revisions were added. True when
+// the list, its filter, category or the vault itself changed and the window must show them
+// again.
+bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, ResultLog& resultLog);
 
 }  // namespace arkelon

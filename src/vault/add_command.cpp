@@ -18,10 +18,8 @@ bool askToAdd(Prompts& prompts, const std::string& path) {
 
 }  // namespace
 
-AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech& speech, bool& adding) {
+AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech& speech) {
     AddOutcome outcome;
-    if (adding) return outcome;
-    adding = true;
     voiceTip(folders, speech, "This should be used to add one file to your vault.");
 
     Prompts& prompts = context.prompts;
@@ -60,7 +58,6 @@ AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech
     }
 
     context.progress.setWaitCursor(false);
-    adding = false;
     return outcome;
 }
 

@@ -7,8 +7,7 @@ namespace arkelon {
 class ProgramFolders;
 class Speech;
 
-// The Add button: one or several files chosen in the remembered folder. Does nothing while
-// `adding` is set, which it holds for its whole run.
-AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech& speech, bool& adding);
+// The Add button: one or several files chosen in the remembered folder.
+AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech& speech);
 
 }  // namespace arkelon

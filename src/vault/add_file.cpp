@@ -21,7 +21,7 @@ ItemRow rowOf(const std::string& path, int64_t revision, const std::string& desc
             shortName(path),
             description,
             date,
-            sizeText(static_cast<int32_t>(packed.regsize)),
+            sizeText(packed.regsize),
             std::to_string(revision),
             std::move(category),
             "none"};

@@ -69,17 +69,14 @@ void editOneItem(EditContext& context, const std::string& rowKey, EditOutcome& o
 
 }  // namespace
 
-EditOutcome editCommand(EditContext& context, const std::vector<std::string>& selectedRowKeys, bool& editing) {
+EditOutcome editCommand(EditContext& context, const std::vector<std::string>& selectedRowKeys) {
     EditOutcome outcome;
-    if (editing) return outcome;
-    editing = true;
     voiceTip(context.services.folders, context.speech,
              "This should be used to change item's or multiple items attributes in your vault.");
     if (selectedRowKeys.size() > 1)
         multipleEdit(context, selectedRowKeys, outcome);
     else if (selectedRowKeys.size() == 1)
         editOneItem(context, selectedRowKeys.front(), outcome);
-    editing = false;
     return outcome;
 }
 

@@ -42,8 +42,7 @@ struct EditOutcome {
     bool categoriesChanged = false;
 };
 
-// `selectedRowKeys` are the selected rows' keys in list order. Does nothing while `editing`
-// is set, which it holds for its whole run.
-EditOutcome editCommand(EditContext& context, const std::vector<std::string>& selectedRowKeys, bool& editing);
+// `selectedRowKeys` are the selected rows' keys in list order.
+EditOutcome editCommand(EditContext& context, const std::vector<std::string>& selectedRowKeys);
 
 }  // namespace arkelon

@@ -43,9 +43,6 @@ std::string packedText(int64_t size, int64_t regsize) {
     return std::string(text) + "%";
 }
 
-// Sizes beyond 32 bits cannot be stored; the list's rule takes them as they come.
-std::string sizeOf(int64_t bytes) { return sizeText(static_cast<int32_t>(bytes)); }
-
 }  // namespace
 
 bool needsViewButton(std::string_view text) { return text.size() > kViewButtonThreshold; }
@@ -61,7 +58,7 @@ std::string editItemCaption(std::string_view shortName, int64_t revision, std::s
 std::string sizeSummary(int64_t size, int64_t regsize, std::string_view shortName,
                         const std::vector<std::string>& userFilters) {
     if (size <= 0 || regsize <= 0) return {};
-    return "Original File Size: " + sizeOf(regsize) + "    Vault Item Size: " + sizeOf(size) +
+    return "Original File Size: " + sizeText(regsize) + "    Vault Item Size: " + sizeText(size) +
            "    Packed: " + packedText(size, regsize) + "    Arkelon Compressed: " +
            (isCompressible(shortName, userFilters) ? "Yes" : "No");
 }

@@ -113,8 +113,7 @@ RemovalOutcome ItemRemoval::removeSelected(std::vector<int> rows) {
 bool ItemRemoval::removeItemRow(int index) {
     ItemList& list = context_.state.list;
     const RowRef item = rowAt(list, index);
-    if (removing_ || !item) return false;
-    removing_ = true;
+    if (!item) return false;
     Progress& progress = context_.services.progress;
     progress.setWaitCursor(true);
     const auto key = parseRowKey(item->rowKey);
@@ -123,7 +122,6 @@ bool ItemRemoval::removeItemRow(int index) {
     progress.setWaitCursor(false);
     if (!deleted)
         showError(context_.services.prompts, "Unable to delete: " + (key ? key->name : item->rowKey) + ".     ");
-    removing_ = false;
     return deleted;
 }
 

@@ -23,7 +23,7 @@ public:
     // remove-selected flow.
     RemovalOutcome remove(const std::vector<int>& rows);
     // Deletes the item shown at `index` and drops its row; false when nothing was deleted
-    // (another removal running, no such row, or the delete failed, which is shown).
+    // (no such row, or the delete failed, which is shown).
     bool removeItemRow(int index);
 
 private:
@@ -33,7 +33,6 @@ private:
     void emptyCategoryStep();
 
     ItemCommandContext context_;
-    bool removing_ = false;
 };
 
 }  // namespace arkelon

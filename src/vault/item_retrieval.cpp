@@ -50,12 +50,9 @@ void rememberOpenedItem(std::vector<std::string>& openedItems, const std::string
 }
 
 void ItemRetrieval::extract(int row) {
-    if (extracting_) return;
-    extracting_ = true;
     voiceTip(context_.services.folders, context_.speech,
              "This should be used to extract your vault item to any folder on your PC.");
     extractRow(row);
-    extracting_ = false;
 }
 
 void ItemRetrieval::extractRow(int row) {
@@ -113,12 +110,9 @@ void ItemRetrieval::open(const std::vector<int>& rows) {
 }
 
 void ItemRetrieval::restore(int row) {
-    if (restoring_) return;
-    restoring_ = true;
     voiceTip(context_.services.folders, context_.speech,
              "This should be used to restore your vault item to its original folder on your PC.");
     restoreRow(row);
-    restoring_ = false;
 }
 
 void ItemRetrieval::restoreRow(int row) {
@@ -154,8 +148,6 @@ void ItemRetrieval::restoreRow(int row) {
 }
 
 bool ItemRetrieval::restoreAll() {
-    if (restoringAll_) return false;
-    restoringAll_ = true;
     Prompts& prompts = context_.services.prompts;
     Progress& progress = context_.services.progress;
     ItemList& list = context_.state.list;
@@ -163,10 +155,8 @@ bool ItemRetrieval::restoreAll() {
     voiceTip(context_.services.folders, context_.speech,
              "This should be used to restore your PC files using your vault items. In all restore cases the latest "
              "revision of the vault item is used.");
-    if (!askYesNo(prompts, "Restore will replace your PC files with your vault items. Do you want to continue?     ")) {
-        restoringAll_ = false;
+    if (!askYesNo(prompts, "Restore will replace your PC files with your vault items. Do you want to continue?     "))
         return false;
-    }
     // Every item is restored, whatever the list shows now.
     const bool refilled = list.filterOn() || list.categoryIndex() != 0;
     if (refilled) list.showEveryCachedRow();
@@ -179,7 +169,6 @@ bool ItemRetrieval::restoreAll() {
         if (const auto key = parseRowKey(row->rowKey); key && seen.insert(key->name).second) names.push_back(key->name);
     if (names.empty()) {
         progress.setStatus("");
-        restoringAll_ = false;
         return refilled;
     }
 
@@ -212,7 +201,6 @@ bool ItemRetrieval::restoreAll() {
         showInformation(prompts, "All PC files were restored successfully.     ");
     else
         log_.show("Arkelon Restore Log", failures);
-    restoringAll_ = false;
     return refilled;
 }
 

@@ -32,9 +32,6 @@ private:
     ItemCommandContext context_;
     OpenWithApp& apps_;
     ResultLog& log_;
-    bool extracting_ = false;
-    bool restoring_ = false;
-    bool restoringAll_ = false;
 };
 
 // Adds the name unless it is listed already, compared ignoring case.

@@ -15,7 +15,7 @@ std::string sizeText(double bytes) {
     return text;
 }
 
-std::string sizeText(int32_t bytes) {
+std::string sizeText(int64_t bytes) {
     if (bytes >= 1024) return sizeText(static_cast<double>(bytes));
     return std::to_string(bytes) + "B";
 }

@@ -4,9 +4,9 @@
 
 namespace arkelon {
 
-// "1023B", "2KB", "1.0MB": the list's size column (a 32-bit count).
-std::string sizeText(int32_t bytes);
-// The same rule for sums that outgrow 32 bits (statistics).
+// "1023B", "2KB", "1.0MB": the list's size column.
+std::string sizeText(int64_t bytes);
+// The same rule for sums (statistics).
 std::string sizeText(double bytes);
 
 }  // namespace arkelon

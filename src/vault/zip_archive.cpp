@@ -7,8 +7,6 @@
 #include <ctime>
 #include <memory>
 
-#include "common/file_bytes.h"
-#include "common/file_write_out.h"
 #include "common/path_rules.h"
 #include "common/scratch_buffer.h"
 #include "ui/progress.h"
@@ -343,20 +341,6 @@ ExtractingStatus::ExtractingStatus(Progress& progress, const std::string& target
 ExtractingStatus::~ExtractingStatus() {
     progress_.setStatus("");
     progress_.setWaitCursor(false);
-}
-
-bool extractZipEntry(const std::string& archivePath, const std::string& entryName, const std::string& targetPath,
-                     Progress& progress) {
-    const ExtractingStatus status(progress, targetPath);
-    FileForReading file = openForReading(archivePath);
-    if (!file.fd.valid()) return false;
-    int error = 0;
-    zip_t* archive = zip_fdopen(file.fd.get(), ZIP_RDONLY, &error);
-    if (!archive) return false;
-    file.fd.release();
-    const UnzippedEntry entry = unzipFrom(archive, entryName);
-    zip_discard(archive);
-    return entry.result == UnzipResult::Done && writeFileOut(targetPath, entry.bytes) == 0;
 }
 
 }  // namespace arkelon

@@ -31,10 +31,6 @@ struct UnzippedEntry {
 // The entry named `entryName`, found regardless of case, of the archive held in memory.
 UnzippedEntry unzipEntry(std::span<const unsigned char> archive, const std::string& entryName);
 
-// Writes the entry of an archive file on disk to `targetPath`, creating or replacing it.
-bool extractZipEntry(const std::string& archivePath, const std::string& entryName,
-                     const std::string& targetPath, Progress& progress);
-
 // "Extracting " and the target's name in the status line, with the wait cursor, while an entry
 // is written out.
 class ExtractingStatus {

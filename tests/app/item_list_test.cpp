@@ -65,6 +65,13 @@ TEST_F(ItemListTest, FullLoadFillsRowsAndCacheInSortOrder) {
     EXPECT_EQ(progress.statuses.back(), "");
 }
 
+TEST_F(ItemListTest, AFileOver2GiBShowsItsRealSize) {
+    test::insertItems(path, {{"/media/film.mkv", 0, "x", 3221225472}});
+    ASSERT_TRUE(list.loadVault(services));
+    ASSERT_EQ(list.rows().size(), 1u);
+    EXPECT_EQ(list.rows()[0]->sizeText, "3072.0MB");
+}
+
 TEST_F(ItemListTest, FailedOpenLeavesAnEmptyListAndNoPath) {
     dir.write("v.ddb", "this is no database but a plain text file");
     EXPECT_FALSE(list.loadVault(services));

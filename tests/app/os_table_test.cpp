@@ -38,12 +38,5 @@ TEST(OsTable, NamesAndAcceptsSystems) {
     }
 }
 
-TEST(OsTable, RegistrationToolFolderFollowsSystem) {
-    EXPECT_EQ(regsvr32Path("2000"), "C:\\WINNT\\system32\\regsvr32.exe");
-    EXPECT_EQ(regsvr32Path("XP"), "C:\\WINDOWS\\system32\\regsvr32.exe");
-    EXPECT_EQ(regsvr32Path("Vista"), "C:\\WINDOWS\\system32\\regsvr32.exe");
-    EXPECT_EQ(regsvr32Path(""), "");
-}
-
 }  // namespace
 }  // namespace arkelon

@@ -107,6 +107,7 @@ constexpr int kPrintButton = 1157;
 constexpr int kExtractButton = 1154;
 constexpr int kSyncButton = 1161;
 constexpr int kBackupButton = 1162;
+constexpr int kRestoreAllButton = 1163;
 constexpr int kLoadButton = 1164;
 constexpr int kShareButton = 1158;
 
@@ -206,6 +207,47 @@ TEST_F(MainWindowTest, EachFileOfAMultipleAddIsListedAsSoonAsItIsStored) {
     EXPECT_EQ(lastRowInSight, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(rows(window), 33);
     EXPECT_EQ(window.countField()->text(), "Total: 33");
+}
+
+TEST_F(MainWindowTest, ASecondActivationWhileACommandRunsDoesNothing) {
+    WatchedPrompts watched(prompts);
+    MainWindow window(MainWindowServices{folders, watched, speech, sound, system, types, apps}, vaultOfItems(3));
+    window.show();
+    dir.write("item00.txt", "already here");
+    const auto click = [&](int id) { return [&window, id] { QTest::mouseClick(window.button(id), Qt::LeftButton); }; };
+    struct Activation {
+        const char* command;
+        std::function<void()> queueReplies;
+        std::function<void()> activate;
+    };
+    const Activation activations[] = {
+        {"Add", [&] { prompts.queue(std::vector<std::string>{dir.file("item00.txt")}); }, click(kAddButton)},
+        {"Remove", [] {}, click(kRemoveButton)},
+        {"Delete key", [] {}, [&] { QTest::keyClick(window.listView(), Qt::Key_Delete); }},
+        {"Extract", [&] { prompts.queue(std::optional<std::string>(dir.path())); }, click(kExtractButton)},
+        {"Sync", [] {}, click(kSyncButton)},
+        {"Restore All", [] {}, click(kRestoreAllButton)},
+    };
+    for (const Activation& activation : activations) {
+        SCOPED_TRACE(activation.command);
+        clickRow(window, 0);
+        activation.queueReplies();
+        std::vector<std::string> askedDuringSecond;
+        bool again = false;
+        watched.onAsk = [&](std::string_view) {
+            if (again) return;
+            again = true;
+            const size_t before = prompts.shown().size();
+            activation.activate();
+            for (size_t i = before; i < prompts.shown().size(); ++i) askedDuringSecond.push_back(prompts.shown()[i].text);
+        };
+        activation.activate();  // every first question is answered No
+        EXPECT_TRUE(again);
+        EXPECT_EQ(askedDuringSecond, std::vector<std::string>{});
+    }
+    watched.onAsk = nullptr;
+    EXPECT_EQ(rows(window), 3);
+    EXPECT_FALSE(prompts.repliesLeft());
 }
 
 TEST_F(MainWindowTest, KeysWithoutAVault) {

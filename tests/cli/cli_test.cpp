@@ -215,6 +215,13 @@ TEST_F(CliTest, ListShowsControlCharactersEscapedOnOneLine) {
     EXPECT_NE(list.out.find(dir.file("docs/two\\nlines.txt")), std::string::npos) << list.out;
 }
 
+TEST_F(CliTest, ListShowsTheRealSizeOfAFileOver2GiB) {
+    test::insertItems(vault, {{"/media/film.mkv", 0, "x", 3221225472}});
+    const CliRun list = cli({"list", vault});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("3072.0MB"), std::string::npos) << list.out;
+}
+
 TEST_F(CliTest, ANameThatIsNotUtf8IsRefusedWithItsReason) {
     dir.write("docs/bad\xff.txt", "text");
     const CliRun add = cli({"add", vault, "docs/bad\xff.txt"});

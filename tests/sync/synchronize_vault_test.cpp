@@ -16,10 +16,8 @@ class SynchronizeVaultTest : public SyncFixture {
 protected:
     SynchronizeVaultTest() { state.changeLog.limit = 500; }
 
-    bool run() { return synchronizeVault(state, services, speech, results, busy); }
+    bool run() { return synchronizeVault(state, services, speech, results); }
     std::string changeLogActions() const { return queryText(vaultPath, "select group_concat(action, ';') from log"); }
-
-    bool busy = false;
 };
 
 TEST_F(SynchronizeVaultTest, UnchangedFilesAreUpToDateAndLogged) {
@@ -39,7 +37,6 @@ TEST_F(SynchronizeVaultTest, UnchangedFilesAreUpToDateAndLogged) {
               (std::vector<std::string>{"Synchronize Vault: " + vaultPath, "Up to date: " + a, "Up to date: " + b}));
     EXPECT_EQ(changeLogActions(), "Synchronized");
     EXPECT_EQ(count("select count() from vault"), 3);
-    EXPECT_FALSE(busy);
     EXPECT_FALSE(progress.barVisible);
     EXPECT_EQ(progress.range, (std::pair<int, int>{0, 2}));
     EXPECT_EQ(progress.statuses.back(), "");
@@ -148,19 +145,13 @@ TEST_F(SynchronizeVaultTest, EscapeStopsTheRunAndShowsWhatWasDone) {
     EXPECT_EQ(changeLogActions(), "");
 }
 
-TEST_F(SynchronizeVaultTest, DoesNothingWhileBusyOrWhenTheUserDeclines) {
+TEST_F(SynchronizeVaultTest, DoesNothingWhenTheUserDeclines) {
     storeContent("a.txt", "alpha", 1);
     openVault();
-    busy = true;
-    EXPECT_FALSE(run());
-    EXPECT_TRUE(prompts.shown().empty());
-
-    busy = false;
     prompts.queue(Answer::No);
     EXPECT_FALSE(run());
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{kContinue});
     EXPECT_TRUE(results.shown.empty());
-    EXPECT_FALSE(busy);
 }
 
 TEST_F(SynchronizeVaultTest, EmptyVaultEndsWithoutAMessage) {
@@ -170,7 +161,6 @@ TEST_F(SynchronizeVaultTest, EmptyVaultEndsWithoutAMessage) {
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{kContinue});
     EXPECT_TRUE(results.shown.empty());
     EXPECT_EQ(changeLogActions(), "");
-    EXPECT_FALSE(busy);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
         vault.dir.write(name, content);
         return vault.dir.file(name);
     }
-    AddOutcome run() { return addCommand(context, folders, speech, adding); }
+    AddOutcome run() { return addCommand(context, folders, speech); }
     std::string column(const std::string& column, const std::string& path) const {
         return vault.text("select " + column + " from vault where name='" + path + "' and revision=1");
     }
@@ -51,7 +51,6 @@ protected:
     ChangeLog log;
     std::vector<std::string> filters;
     AddContext context{vault.vault, prompts, progress, log, filters, "all categories"};
-    bool adding = false;
 };
 
 TEST_F(AddCommandTest, OneFileIsAskedForThenAdded) {
@@ -71,20 +70,13 @@ TEST_F(AddCommandTest, OneFileIsAskedForThenAdded) {
     EXPECT_EQ(column("keyword", path), "Quarterly");
     EXPECT_EQ(outcome.items.size(), 1u);
     EXPECT_EQ(logActions(), std::vector<std::string>{"Added: " + path});
-    EXPECT_FALSE(adding);
     EXPECT_FALSE(progress.waitCursor);
 }
 
-TEST_F(AddCommandTest, DoesNothingWhileAnAddRunsOrWhenNothingIsChosen) {
-    adding = true;
+TEST_F(AddCommandTest, DoesNothingWhenNothingIsChosen) {
     EXPECT_TRUE(run().items.empty());
-    EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_TRUE(adding);
-
-    adding = false;
-    run();
     EXPECT_EQ(kinds(), std::vector<std::string>{"openMany"});
-    EXPECT_FALSE(adding);
+    EXPECT_EQ(items(), 0);
 }
 
 TEST_F(AddCommandTest, ACommonDescriptionCancelledAddsAllWithoutFurtherPromptsAndLogsOnce) {

@@ -68,7 +68,7 @@ protected:
         state.changeLog.limit = 500;
     }
 
-    EditOutcome edit(std::vector<std::string> keys) { return editCommand(context, keys, editing); }
+    EditOutcome edit(std::vector<std::string> keys) { return editCommand(context, keys); }
     EditOutcome editOne(const std::string& name, int revision, EditChoice choice) {
         dialogs.choices.push_back(choice);
         return edit({name + "|" + std::to_string(revision)});
@@ -119,7 +119,6 @@ protected:
     FakeTypes types;
     ListServices services{state.vault, prompts, progress, folders, hooks, {}, state.filters};
     EditContext context{state, services, speech, dialogs, resultLog, types, {}};
-    bool editing = false;
 };
 
 TEST_F(EditCommandTest, OneRowShowsItsFieldsWithTheLaterActionsDisabled) {
@@ -141,14 +140,9 @@ TEST_F(EditCommandTest, OneRowShowsItsFieldsWithTheLaterActionsDisabled) {
                                                               EditChoice::SyncLocation, EditChoice::Label}));
     EXPECT_FALSE(outcome.rowsChanged || outcome.categoriesChanged);
     EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_FALSE(editing);
 }
 
-TEST_F(EditCommandTest, DoesNothingWhileAnEditRunsOrWithoutSelection) {
-    editing = true;
-    editOne(kTax, 1, EditChoice::Label);
-    EXPECT_TRUE(dialogs.shownViews.empty());
-    editing = false;
+TEST_F(EditCommandTest, DoesNothingWithoutSelection) {
     edit({});
     EXPECT_TRUE(dialogs.shownViews.empty());
     EXPECT_EQ(dialogs.multipleShown, 0);

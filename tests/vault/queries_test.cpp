@@ -11,9 +11,9 @@ namespace arkelon {
 namespace {
 
 TEST(SizeText, UnitsAndRounding) {
-    const std::pair<int32_t, const char*> cases[] = {
+    const std::pair<int64_t, const char*> cases[] = {
         {0, "0B"}, {1023, "1023B"}, {1024, "1KB"}, {1536, "2KB"}, {2048, "2KB"}, {1048575, "1024KB"}, {1048576, "1.0MB"},
-        {1572864, "1.5MB"}};
+        {1572864, "1.5MB"}, {1000000000, "953.7MB"}, {2147483648, "2048.0MB"}, {3221225472, "3072.0MB"}};
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(sizeText(bytes), text) << bytes;
         EXPECT_EQ(sizeText(static_cast<double>(bytes)), text) << bytes;

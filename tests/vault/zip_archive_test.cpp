@@ -7,14 +7,12 @@
 #include <fstream>
 
 #include "common/file_bytes.h"
-#include "support/scripted_progress.h"
 #include "support/temp_dir.h"
 #include "vault/checksum.h"
 
 namespace arkelon {
 namespace {
 
-using test::ScriptedProgress;
 using test::TempDir;
 
 std::span<const unsigned char> bytesOf(const std::string& text) {
@@ -47,9 +45,7 @@ class EntryLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(EntryLookupTest, FindsTheEntryRegardlessOfCase) {
     const LookupCase& c = GetParam();
-    TempDir dir;
     const std::string data(20000, 'q');
-    ScriptedProgress progress;
 
     const auto archive = zipOf(c.entryName, data);
     const UnzippedEntry entry = unzipEntry(archive, c.askedFor);
@@ -68,26 +64,21 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryLookupTest,
                                            LookupCase{"notes.txt", "other.txt", false}),
                          [](const auto& p) { return "case" + std::to_string(p.index); });
 
-TEST(ExtractZipEntry, ReadsArchivesOfOtherWritersStoredOrDeflated) {
+TEST(UnzipEntry, ReadsArchivesOfOtherWritersStoredOrDeflated) {
     TempDir dir;
     std::string data;
     for (int i = 0; i < 5000; ++i) data += "row " + std::to_string(i) + "\n";
     for (const int32_t method : {ZIP_CM_DEFLATE, ZIP_CM_STORE}) {
         writeLibraryZip(dir.file("in.zip"), "Report.txt", data, method);
-        ScriptedProgress progress;
-        ASSERT_TRUE(extractZipEntry(dir.file("in.zip"), "report.TXT", dir.file("Report copy.txt"), progress));
-        EXPECT_EQ(dir.read("Report copy.txt"), data);
-        EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Extracting Report copy.txt", ""}));
-        EXPECT_FALSE(progress.waitCursor);
+        const std::string archive = dir.read("in.zip");
+        const UnzippedEntry entry = unzipEntry(bytesOf(archive), "report.TXT");
+        ASSERT_EQ(entry.result, UnzipResult::Done) << method;
+        EXPECT_EQ(std::string(entry.bytes.begin(), entry.bytes.end()), data);
     }
 }
 
-TEST(ExtractZipEntry, FailsOnAMissingOrBrokenArchive) {
-    TempDir dir;
-    ScriptedProgress progress;
-    EXPECT_FALSE(extractZipEntry(dir.file("none.zip"), "a.txt", dir.file("a.txt"), progress));
-    dir.write("broken.zip", "PK\x03\x04 not really");
-    EXPECT_FALSE(extractZipEntry(dir.file("broken.zip"), "a.txt", dir.file("a.txt"), progress));
+TEST(UnzipEntry, FailsOnABrokenArchive) {
+    EXPECT_EQ(unzipEntry(bytesOf("PK\x03\x04 not really"), "a.txt").result, UnzipResult::Damaged);
 }
 
 TEST(ExtractZipEntry, RefusesDataThatFailsItsCrc) {
