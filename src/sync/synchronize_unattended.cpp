@@ -10,6 +10,7 @@
 #include "sync/sync_store.h"
 #include "ui/console_prompts.h"
 #include "ui/progress.h"
+#include "ui/reason_text.h"
 #include "vault/connection.h"
 #include "vault/open_vault.h"
 #include "vault/statement.h"
@@ -32,14 +33,8 @@ public:
 private:
     // Boxes end their lines with blanks; a log line wants single spaces.
     void add(std::string_view box) {
-        for (size_t start = 0; start <= box.size();) {
-            size_t end = box.find('\n', start);
-            if (end == std::string_view::npos) end = box.size();
-            std::string_view line = box.substr(start, end - start);
-            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-            if (!line.empty()) text_ += (text_.empty() ? "" : " ") + std::string(line);
-            start = end + 1;
-        }
+        const std::string line = unpaddedText(box, " ");
+        if (!line.empty()) text_ += (text_.empty() ? "" : " ") + line;
     }
     std::string text_;
 };

@@ -29,4 +29,20 @@ std::string paddedText(const Reason& reason) {
 
 std::string plainText(const Reason& reason) { return withDetail(reason.headline, reason.detail); }
 
+std::string unpaddedText(std::string_view box, std::string_view separator) {
+    std::string text;
+    for (size_t start = 0; start <= box.size();) {
+        size_t end = box.find('\n', start);
+        if (end == std::string_view::npos) end = box.size();
+        std::string_view line = box.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        if (!line.empty()) {
+            if (!text.empty()) text += separator;
+            text += line;
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
 }  // namespace arkelon
