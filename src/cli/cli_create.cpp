@@ -1,6 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "cli/path_exists.h"
+#include "common/file_bytes.h"
 #include "common/path_rules.h"
 #include "vault/open_vault.h"
 

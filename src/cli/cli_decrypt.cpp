@@ -3,7 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "cli/path_exists.h"
+#include "common/file_bytes.h"
 #include "vault/connection.h"
 #include "vault/conversion_file.h"
 #include "vault/conversion_names.h"

@@ -3,7 +3,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "cli/path_exists.h"
+#include "common/file_bytes.h"
 #include "common/path_rules.h"
 #include "sync/sync_store.h"
 #include "vault/item_key.h"

@@ -1,7 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "cli/path_exists.h"
 #include "common/file_bytes.h"
 #include "sync/sync_store.h"
 #include "vault/checksum.h"

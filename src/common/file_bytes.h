@@ -16,6 +16,12 @@ namespace arkelon {
 // regular file (a folder, a FIFO, a device, a socket).
 inline constexpr int kNotRegularFile = -1;
 
+// Whether anything at all, a dangling link included, is at `path`.
+inline bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 // An open file descriptor, closed with its owner.
 class UniqueFd {
 public:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/file_bytes.h"
 #include "common/path_rules.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
@@ -47,11 +48,6 @@ std::string unreadableText(std::string_view name) {
 }
 
 void showUnusableKey(Prompts& prompts) { showError(prompts, "Unable to initialize encryption.     "); }
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
 
 // The file is readable and not empty; otherwise tells why. Leaves its size in `info`.
 bool checkSource(const FileDescriptor& file, std::string_view name, struct stat& info, Prompts& prompts) {
@@ -154,7 +150,7 @@ bool convert(const std::string& path, std::string_view typedKey, Prompts& prompt
     if (!key) return false;
     const bool inPlace = names->target == names->source;
     for (const std::string& taken : {names->target, names->newLink}) {
-        if (inPlace || taken.empty() || !exists(taken)) continue;
+        if (inPlace || taken.empty() || !pathExists(taken)) continue;
         showError(prompts, "Secure vault " + taken + " already exists.      ");
         wipeSecret(*key);
         return false;
