@@ -60,16 +60,24 @@ private:
     QTimer timer_;
 };
 
-TEST(NewKeyDialogs, ConversionAtCloseTakesTheKeyTwiceAndAsksAgainOnAMismatch) {
-    test::ensureQApplication();
+// A plain vault marked for encryption at closing.
+class NewKeyDialogs : public ::testing::Test {
+protected:
+    NewKeyDialogs() {
+        test::ensureQApplication();
+        test::writeEmptyVault(plain);
+        vault.path = plain;
+        vault.secure = true;
+    }
+
     test::TempDir dir;
     const std::string plain = dir.file("v.ddb");
-    test::writeEmptyVault(plain);
     OpenVault vault;
-    vault.path = plain;
-    vault.secure = true;
     test::ScriptedProgress progress;
     QtPrompts boxes;
+};
+
+TEST_F(NewKeyDialogs, ConversionAtCloseTakesTheKeyTwiceAndAsksAgainOnAMismatch) {
     ModalAnswerer answerer({"Typo-key-123", "Typo-key-124", "Right-key-123", "Right-key-123"});
     encryptOnClose(vault, boxes, progress);
     EXPECT_EQ(answerer.seen, (std::vector<std::string>{
@@ -95,16 +103,7 @@ TEST(NewKeyDialogs, ConversionAtCloseTakesTheKeyTwiceAndAsksAgainOnAMismatch) {
     hooks.encryptOnClose(secure, typed);
 }
 
-TEST(NewKeyDialogs, CancellingTheConfirmationConvertsNothing) {
-    test::ensureQApplication();
-    test::TempDir dir;
-    const std::string plain = dir.file("v.ddb");
-    test::writeEmptyVault(plain);
-    OpenVault vault;
-    vault.path = plain;
-    vault.secure = true;
-    test::ScriptedProgress progress;
-    QtPrompts boxes;
+TEST_F(NewKeyDialogs, CancellingTheConfirmationConvertsNothing) {
     ModalAnswerer answerer({"Right-key-123", ""});
     encryptOnClose(vault, boxes, progress);
     EXPECT_EQ(answerer.seen, (std::vector<std::string>{"entry: Enter Encryption Key (masked)",
