@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "core/crypto/cipher_vfs.h"
+#include "core/crypto/file_cipher.h"
+#include "core/crypto/vault_encryption.h"
+#include "core/ports/progress.h"
+#include "core/ports/prompts.h"
+#include "core/store/connection.h"
+#include "core/store/statement.h"
+#include "core/store/vault_template.h"
 #include "support/bench_timer.h"
-#include "ui/progress.h"
-#include "ui/prompts.h"
-#include "vault/cipher_vfs.h"
-#include "vault/connection.h"
-#include "vault/file_cipher.h"
-#include "vault/statement.h"
-#include "vault/vault_encryption.h"
-#include "vault/vault_template.h"
 
 using namespace arkelon;
 namespace fs = std::filesystem;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/item_list.h"
-#include "app/program_folders.h"
+#include "core/ports/console_prompts.h"
+#include "core/ports/progress.h"
+#include "core/settings/program_folders.h"
+#include "core/store/open_vault.h"
 #include "support/bench_timer.h"
 #include "support/vault_builder.h"
-#include "ui/console_prompts.h"
-#include "ui/progress.h"
-#include "vault/open_vault.h"
 
 using namespace arkelon;
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ports/console_prompts.h"
+#include "core/ports/progress.h"
+#include "core/store/open_vault.h"
+#include "core/store/vault_queries.h"
 #include "support/bench_timer.h"
 #include "support/vault_builder.h"
-#include "ui/console_prompts.h"
-#include "ui/progress.h"
-#include "vault/open_vault.h"
-#include "vault/vault_queries.h"
 
 using namespace arkelon;
 

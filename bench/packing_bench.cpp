@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/file_write_out.h"
+#include "core/common/file_write_out.h"
+#include "core/pack/packing.h"
+#include "core/pack/zip_archive.h"
 #include "support/bench_timer.h"
-#include "vault/packing.h"
-#include "vault/zip_archive.h"
 
 using namespace arkelon;
 

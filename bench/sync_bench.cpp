@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/program_folders.h"
+#include "core/common/vault_date.h"
+#include "core/ops/synchronize_unattended.h"
+#include "core/pack/packing.h"
+#include "core/settings/program_folders.h"
+#include "core/store/connection.h"
+#include "core/store/item_key.h"
+#include "core/store/statement.h"
+#include "core/store/vault_queries.h"
+#include "core/store/vault_template.h"
 #include "support/bench_timer.h"
-#include "sync/synchronize_unattended.h"
-#include "vault/connection.h"
-#include "vault/item_key.h"
-#include "vault/packing.h"
-#include "vault/statement.h"
-#include "vault/vault_date.h"
-#include "vault/vault_queries.h"
-#include "vault/vault_template.h"
 
 using namespace arkelon;
 namespace fs = std::filesystem;

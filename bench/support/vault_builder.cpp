@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "vault/vault_template.h"
+#include "core/store/vault_template.h"
 
 namespace arkelon::bench {
 

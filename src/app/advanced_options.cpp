@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/settings_catalogue.h"
+#include "app/encryption_choice.h"
 #include "app/voice_tip.h"
-#include "platform/sound_settings.h"
-#include "ui/prompts.h"
-#include "vault/encryption_choice.h"
+#include "core/ports/prompts.h"
+#include "core/ports/sound_settings.h"
+#include "core/settings/settings_catalogue.h"
 
 namespace arkelon {
 

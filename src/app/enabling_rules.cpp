@@ -1,6 +1,6 @@
 #include "app/enabling_rules.h"
 
-#include "common/path_rules.h"
+#include "core/common/path_rules.h"
 
 namespace arkelon {
 

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "common/file_write_out.h"
-#include "common/path_rules.h"
+#include "core/common/file_write_out.h"
+#include "core/common/path_rules.h"
 
 namespace arkelon {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "app/item_list.h"
-#include "vault/compression_filters.h"
+#include "core/pack/compression_filters.h"
 
 namespace arkelon {
 

@@ -4,21 +4,21 @@
 #include <chrono>
 #include <thread>
 
-#include "app/file_type_names.h"
-#include "app/program_folders.h"
-#include "common/path_rules.h"
-#include "ui/progress.h"
-#include "ui/prompts.h"
-#include "vault/add_file.h"
-#include "vault/category_store.h"
-#include "vault/compression_filters.h"
-#include "vault/item_key.h"
-#include "vault/item_queries.h"
-#include "vault/item_updates.h"
-#include "vault/open_vault.h"
-#include "vault/size_text.h"
-#include "vault/statement.h"
-#include "vault/vault_queries.h"
+#include "app/add_file.h"
+#include "core/common/path_rules.h"
+#include "core/common/size_text.h"
+#include "core/pack/compression_filters.h"
+#include "core/ports/file_type_names.h"
+#include "core/ports/progress.h"
+#include "core/ports/prompts.h"
+#include "core/settings/program_folders.h"
+#include "core/store/category_store.h"
+#include "core/store/item_key.h"
+#include "core/store/item_queries.h"
+#include "core/store/item_updates.h"
+#include "core/store/open_vault.h"
+#include "core/store/statement.h"
+#include "core/store/vault_queries.h"
 
 namespace arkelon {
 

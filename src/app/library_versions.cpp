@@ -2,7 +2,7 @@
 
 #include <archive.h>
 
-#include "vault/connection.h"
+#include "core/store/connection.h"
 
 namespace arkelon {
 

@@ -1,11 +1,11 @@
 #include "app/main_state.h"
 
-#include "app/program_folders.h"
-#include "app/settings_catalogue.h"
 #include "app/vault_management.h"
-#include "common/path_rules.h"
-#include "ui/progress.h"
-#include "ui/prompts.h"
+#include "core/common/path_rules.h"
+#include "core/ports/progress.h"
+#include "core/ports/prompts.h"
+#include "core/settings/program_folders.h"
+#include "core/settings/settings_catalogue.h"
 
 namespace arkelon {
 

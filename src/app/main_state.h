@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/item_list.h"
-#include "vault/change_log.h"
-#include "vault/open_vault.h"
+#include "core/store/change_log.h"
+#include "core/store/open_vault.h"
 
 namespace arkelon {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system_info.h"
+#include "core/ports/system_info.h"
 
 namespace arkelon {
 

@@ -1,8 +1,8 @@
 #include "app/remembered_folder.h"
 
-#include "app/settings_catalogue.h"
-#include "app/settings_file.h"
-#include "common/path_rules.h"
+#include "core/common/path_rules.h"
+#include "core/settings/settings_catalogue.h"
+#include "core/settings/settings_file.h"
 
 namespace arkelon {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_folders.h"
-#include "ui/prompts.h"
+#include "core/ports/prompts.h"
+#include "core/settings/program_folders.h"
 
 namespace arkelon {
 

@@ -4,12 +4,12 @@
 
 #include "app/command_line.h"
 #include "app/os_table.h"
-#include "app/program_folders.h"
-#include "vault/compression_filters.h"
-#include "platform/screen_info.h"
-#include "platform/instance_lock.h"
-#include "platform/system_info.h"
-#include "ui/prompts.h"
+#include "core/pack/compression_filters.h"
+#include "core/ports/instance_lock.h"
+#include "core/ports/prompts.h"
+#include "core/ports/screen_info.h"
+#include "core/ports/system_info.h"
+#include "core/settings/program_folders.h"
 
 namespace arkelon {
 

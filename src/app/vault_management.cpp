@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/file_type_names.h"
 #include "app/item_list.h"
 #include "app/main_state.h"
-#include "app/program_folders.h"
 #include "app/remembered_folder.h"
-#include "common/path_rules.h"
-#include "ui/progress.h"
-#include "ui/prompts.h"
-#include "vault/open_vault.h"
-#include "vault/vault_queries.h"
+#include "core/common/path_rules.h"
+#include "core/ports/file_type_names.h"
+#include "core/ports/progress.h"
+#include "core/ports/prompts.h"
+#include "core/settings/program_folders.h"
+#include "core/store/open_vault.h"
+#include "core/store/vault_queries.h"
 
 namespace arkelon {
 

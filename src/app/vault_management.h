@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/path_list.h"
+#include "app/path_list.h"
 
 namespace arkelon {
 

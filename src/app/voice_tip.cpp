@@ -1,7 +1,7 @@
 #include "app/voice_tip.h"
 
-#include "app/settings_catalogue.h"
-#include "platform/speech.h"
+#include "core/ports/speech.h"
+#include "core/settings/settings_catalogue.h"
 
 namespace arkelon {
 

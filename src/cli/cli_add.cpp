@@ -5,11 +5,12 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "ui/reason_text.h"
-#include "vault/category_store.h"
-#include "vault/revision.h"
-#include "vault/store_file.h"
-#include "vault/text_entry.h"
+#include "core/common/reason.h"
+#include "core/ops/store_file.h"
+#include "core/ops/text_entry.h"
+#include "core/ports/reason_text.h"
+#include "core/store/category_store.h"
+#include "core/store/revisions.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +110,7 @@ StoreStatus addOne(CliContext& context, const std::string& path) {
         context.db(), path, {options.description, options.category, context.filters()});
     switch (result.status) {
         case StoreStatus::Stored: break;
-        case StoreStatus::Unchanged: showSameRevision(context.prompts(), result.revision, shortName(path)); break;
+        case StoreStatus::Unchanged: showInformation(context.prompts(), plainText(result.reason)); break;
         case StoreStatus::Refused:
         case StoreStatus::Failed:
             showError(context.prompts(), result.readError != 0

@@ -5,11 +5,12 @@
 #include <cerrno>
 
 #include "cli/vault_key.h"
+#include "core/common/reason.h"
+#include "core/crypto/blowfish.h"
+#include "core/crypto/vault_encryption.h"
+#include "core/pack/compression_filters.h"
+#include "core/store/statement.h"
 #include "platform/linux/linux_system_info.h"
-#include "vault/blowfish.h"
-#include "vault/compression_filters.h"
-#include "vault/statement.h"
-#include "vault/vault_encryption.h"
 
 namespace arkelon::cli {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_folders.h"
 #include "cli/cli_options.h"
 #include "cli/cli_prompts.h"
 #include "cli/terminal_progress.h"
-#include "vault/change_log.h"
-#include "vault/open_vault.h"
+#include "core/settings/program_folders.h"
+#include "core/store/change_log.h"
+#include "core/store/open_vault.h"
 
 namespace arkelon::cli {
 

@@ -1,8 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "common/file_bytes.h"
-#include "common/path_rules.h"
-#include "vault/open_vault.h"
+#include "core/common/file_bytes.h"
+#include "core/common/path_rules.h"
+#include "core/store/open_vault.h"
 
 namespace arkelon::cli {
 

@@ -3,11 +3,12 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "common/file_bytes.h"
-#include "vault/connection.h"
-#include "vault/conversion_file.h"
-#include "vault/conversion_names.h"
-#include "vault/open_vault.h"
+#include "core/common/file_bytes.h"
+#include "core/common/reason.h"
+#include "core/crypto/conversion_file.h"
+#include "core/crypto/conversion_names.h"
+#include "core/store/connection.h"
+#include "core/store/open_vault.h"
 
 namespace arkelon::cli {
 

@@ -5,11 +5,12 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/vault_key.h"
-#include "vault/blowfish.h"
-#include "vault/connection.h"
-#include "vault/open_vault.h"
-#include "vault/text_entry.h"
-#include "vault/vault_encryption.h"
+#include "core/common/reason.h"
+#include "core/crypto/blowfish.h"
+#include "core/crypto/vault_encryption.h"
+#include "core/ops/text_entry.h"
+#include "core/store/connection.h"
+#include "core/store/open_vault.h"
 
 namespace arkelon::cli {
 

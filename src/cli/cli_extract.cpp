@@ -3,12 +3,13 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "common/file_bytes.h"
-#include "common/path_rules.h"
-#include "sync/sync_store.h"
-#include "vault/item_key.h"
-#include "vault/packing.h"
-#include "vault/revision.h"
+#include "core/common/file_bytes.h"
+#include "core/common/path_rules.h"
+#include "core/ops/item_write.h"
+#include "core/ops/sync_store.h"
+#include "core/pack/packing.h"
+#include "core/store/item_key.h"
+#include "core/store/revisions.h"
 
 namespace fs = std::filesystem;
 

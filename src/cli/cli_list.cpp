@@ -4,9 +4,9 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "vault/item_queries.h"
-#include "vault/packing.h"
-#include "vault/size_text.h"
+#include "core/common/size_text.h"
+#include "core/pack/packing.h"
+#include "core/store/item_queries.h"
 
 namespace arkelon::cli {
 

@@ -2,7 +2,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "vault/change_log.h"
+#include "core/store/change_log.h"
 
 namespace arkelon::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/terminal_progress.h"
-#include "ui/reason_text.h"
+#include "core/ports/reason_text.h"
 
 namespace arkelon::cli {
 

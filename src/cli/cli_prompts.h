@@ -1,7 +1,7 @@
 #pragma once
 // The core's boxes as lines on standard error. The tool never asks: every question takes its
 // safe answer, No, and text entries and choosers are cancelled; the flags answer in advance.
-#include "ui/console_prompts.h"
+#include "core/ports/console_prompts.h"
 
 namespace arkelon::cli {
 

@@ -1,13 +1,15 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "common/file_bytes.h"
-#include "sync/sync_store.h"
-#include "vault/checksum.h"
-#include "vault/item_key.h"
-#include "vault/item_queries.h"
-#include "vault/packing.h"
-#include "vault/revision.h"
+#include "core/common/file_bytes.h"
+#include "core/common/reason.h"
+#include "core/ops/item_write.h"
+#include "core/ops/sync_store.h"
+#include "core/pack/checksum.h"
+#include "core/pack/packing.h"
+#include "core/store/item_key.h"
+#include "core/store/item_queries.h"
+#include "core/store/revisions.h"
 
 namespace arkelon::cli {
 

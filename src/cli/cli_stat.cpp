@@ -3,7 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "vault/vault_queries.h"
+#include "core/store/vault_queries.h"
 
 namespace arkelon::cli {
 

@@ -2,10 +2,10 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
-#include "sync/compare_items.h"
-#include "sync/sync_log.h"
-#include "sync/sync_store.h"
-#include "vault/vault_queries.h"
+#include "core/ops/compare_items.h"
+#include "core/ops/sync_log.h"
+#include "core/ops/sync_store.h"
+#include "core/store/vault_queries.h"
 
 namespace arkelon::cli {
 

@@ -1,8 +1,8 @@
 #include "cli/item_names.h"
 
 #include "cli/cli_prompts.h"
-#include "vault/item_key.h"
-#include "vault/item_queries.h"
+#include "core/store/item_key.h"
+#include "core/store/item_queries.h"
 
 namespace arkelon::cli {
 

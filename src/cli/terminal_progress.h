@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "ui/progress.h"
+#include "core/ports/progress.h"
 
 namespace arkelon::cli {
 

@@ -7,10 +7,11 @@
 #include <cerrno>
 
 #include "cli/cli_prompts.h"
-#include "common/path_rules.h"
-#include "ui/prompts.h"
-#include "vault/blowfish.h"
-#include "vault/new_key.h"
+#include "core/common/path_rules.h"
+#include "core/common/reason.h"
+#include "core/crypto/blowfish.h"
+#include "core/crypto/new_key.h"
+#include "core/ports/prompts.h"
 
 namespace arkelon::cli {
 

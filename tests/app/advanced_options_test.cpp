@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/program_folders.h"
-#include "platform/sound_settings.h"
+#include "core/ports/sound_settings.h"
+#include "core/settings/program_folders.h"
 #include "support/recording_speech.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"

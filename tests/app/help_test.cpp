@@ -7,10 +7,10 @@
 #include "app/help_log.h"
 #include "app/help_page.h"
 #include "app/help_topics.h"
+#include "core/store/connection.h"
+#include "core/store/statement.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
-#include "vault/connection.h"
-#include "vault/statement.h"
 
 namespace arkelon {
 namespace {

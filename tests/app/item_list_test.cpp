@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_type_names.h"
+#include "app/add_file.h"
+#include "core/ports/file_type_names.h"
+#include "core/store/open_vault.h"
+#include "core/store/statement.h"
 #include "support/item_list_world.h"
 #include "support/vault_fixture.h"
-#include "vault/add_file.h"
-#include "vault/open_vault.h"
-#include "vault/statement.h"
 
 namespace arkelon {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/enabling_rules.h"
-#include "app/program_folders.h"
+#include "core/settings/program_folders.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "app/program_folders.h"
-#include "platform/screen_info.h"
-#include "platform/instance_lock.h"
-#include "platform/system_info.h"
+#include "core/ports/instance_lock.h"
+#include "core/ports/screen_info.h"
+#include "core/ports/system_info.h"
+#include "core/settings/program_folders.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 

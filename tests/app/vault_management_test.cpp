@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "app/file_type_names.h"
 #include "app/main_state.h"
-#include "app/program_folders.h"
 #include "app/remembered_folder.h"
-#include "common/path_rules.h"
+#include "core/common/path_rules.h"
+#include "core/ports/file_type_names.h"
+#include "core/settings/program_folders.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"

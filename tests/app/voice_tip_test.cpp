@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_folders.h"
+#include "core/settings/program_folders.h"
 #include "support/recording_speech.h"
 #include "support/temp_dir.h"
 

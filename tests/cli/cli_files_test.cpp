@@ -8,10 +8,10 @@
 #include <random>
 
 #include "cli_fixture.h"
+#include "core/ops/sync_log.h"
+#include "core/store/connection.h"
+#include "core/store/statement.h"
 #include "support/vault_fixture.h"
-#include "sync/sync_log.h"
-#include "vault/connection.h"
-#include "vault/statement.h"
 
 namespace arkelon {
 namespace {

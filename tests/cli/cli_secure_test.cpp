@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "core/crypto/vault_encryption.h"
 #include "support/vault_fixture.h"
-#include "vault/vault_encryption.h"
 
 namespace arkelon {
 namespace {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/add_file.h"
 #include "cli_fixture.h"
+#include "core/ops/sync_log.h"
+#include "core/store/change_log.h"
+#include "core/store/connection.h"
+#include "core/store/vault_queries.h"
 #include "support/vault_fixture.h"
-#include "sync/sync_log.h"
-#include "vault/add_file.h"
-#include "vault/change_log.h"
-#include "vault/connection.h"
-#include "vault/vault_queries.h"
 
 namespace arkelon {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/item_list.h"
-#include "app/program_folders.h"
+#include "core/settings/program_folders.h"
+#include "core/store/open_vault.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
-#include "vault/open_vault.h"
 
 namespace arkelon::test {
 

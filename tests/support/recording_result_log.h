@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/result_log.h"
+#include "core/ports/result_log.h"
 
 namespace arkelon::test {
 

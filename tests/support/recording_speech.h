@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speech.h"
+#include "core/ports/speech.h"
 
 namespace arkelon::test {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/progress.h"
+#include "core/ports/progress.h"
 
 namespace arkelon::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/prompts.h"
+#include "core/ports/prompts.h"
 
 namespace arkelon::test {
 

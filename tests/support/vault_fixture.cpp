@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "vault/vault_template.h"
+#include "core/store/vault_template.h"
 
 namespace arkelon::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/speech.h"
+#include "core/ports/speech.h"
 
 namespace arkelon {
 

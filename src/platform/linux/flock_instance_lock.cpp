@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/path_rules.h"
+#include "core/common/path_rules.h"
 #include "platform/linux/instance_lock_folder.h"
 
 namespace arkelon {

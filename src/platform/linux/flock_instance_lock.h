@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/instance_lock.h"
+#include "core/ports/instance_lock.h"
 
 namespace arkelon {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "common/path_rules.h"
+#include "core/common/path_rules.h"
 
 namespace arkelon {
 

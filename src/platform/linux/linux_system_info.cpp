@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/path_rules.h"
+#include "core/common/path_rules.h"
 
 namespace arkelon {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/system_info.h"
+#include "core/ports/system_info.h"
 
 namespace arkelon {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/sound_settings.h"
+#include "core/ports/sound_settings.h"
 
 namespace arkelon {
 

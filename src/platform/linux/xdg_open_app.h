@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/open_with_app.h"
+#include "core/ports/open_with_app.h"
 
 namespace arkelon {
 

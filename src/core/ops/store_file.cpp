@@ -1,0 +1,80 @@
+#include "core/ops/store_file.h"
+
+#include "core/common/reason.h"
+#include "core/pack/checksum.h"
+#include "core/store/item_insert.h"
+#include "core/store/revisions.h"
+
+namespace arkelon {
+
+namespace {
+
+StoreFileResult ended(StoreStatus status, Reason reason = {}, int64_t revision = 0) {
+    StoreFileResult result;
+    result.status = status;
+    result.reason = std::move(reason);
+    result.revision = revision;
+    return result;
+}
+
+// Not a failure, but the user is told why nothing was stored.
+StoreFileResult unchanged(std::string_view name, int64_t revision) {
+    return ended(StoreStatus::Unchanged,
+                 {"Revision #" + std::to_string(revision) + " of " + std::string(name) + " is exactly the same.", {}},
+                 revision);
+}
+
+}  // namespace
+
+std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
+                                                           const std::vector<std::string>& compressionFilters,
+                                                           Progress* progress) {
+    const std::string name = shortName(path);
+    std::string date = modifiedDateText(path);
+    const FileCrc crc = fileChecksum(path);
+    if (crc.error != 0) {
+        StoreFileResult result =
+            ended(StoreStatus::Refused, {"Unable to read file: " + name + ".", systemErrorText(crc.error)});
+        result.readError = crc.error;
+        return result;
+    }
+    // Packing an unchanged file is wasted work: skip it early, and again once writing.
+    const std::string checksum = checksumText(crc);
+    if (checksum != "0") {
+        if (const auto same = findSameChecksum(db, path, checksum)) return unchanged(name, *same);
+    }
+    PackResult packing = packFileOrReason(path, compressionFilters, progress);
+    if (!packing.packed) return ended(StoreStatus::Refused, std::move(packing.refusal));
+    return FileToStore{path, std::move(date), std::move(*packing.packed)};
+}
+
+StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreFileOptions& options) {
+    const bool replace = options.revision == RevisionChoice::ReplaceRevision;
+    const StoreOutcome stored =
+        replace ? replaceStoredRevision(db, file.path, options.replacedRevision, options.description, file.date,
+                                        file.packed)
+                : storeNextRevision(db, file.path, options.description, file.date, options.category, file.packed,
+                                    SameAs::AnyRevision);
+    const std::string name = shortName(file.path);
+    switch (stored.result) {
+        case StoreResult::Stored: {
+            StoreFileResult result = ended(StoreStatus::Stored, {}, stored.revision);
+            result.date = file.date;
+            result.regsize = file.packed.regsize;
+            return result;
+        }
+        // Another program stored this content meanwhile.
+        case StoreResult::Same: return unchanged(name, stored.revision);
+        case StoreResult::NoRevisionLeft: return ended(StoreStatus::Failed, noRevisionLeftReason(name));
+        case StoreResult::Failed: break;
+    }
+    return ended(StoreStatus::Failed, {(replace ? "Unable to replace: " : "Unable to add: ") + name + ".", stored.reason});
+}
+
+StoreFileResult storeFile(sqlite3* db, const std::string& path, const StoreFileOptions& options) {
+    auto read = readFileToStore(db, path, options.compressionFilters, options.progress);
+    if (auto* result = std::get_if<StoreFileResult>(&read)) return std::move(*result);
+    return storeReadFile(db, std::get<FileToStore>(read), options);
+}
+
+}  // namespace arkelon

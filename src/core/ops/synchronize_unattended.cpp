@@ -1,0 +1,113 @@
+#include "core/ops/synchronize_unattended.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "core/common/reason.h"
+#include "core/ops/compare_items.h"
+#include "core/ops/sync_store.h"
+#include "core/ports/console_prompts.h"
+#include "core/ports/progress.h"
+#include "core/ports/reason_text.h"
+#include "core/store/connection.h"
+#include "core/store/open_vault.h"
+#include "core/store/statement.h"
+#include "core/store/vault_queries.h"
+
+namespace arkelon {
+
+namespace {
+
+// Keeps what opening the vault would have shown, so that the log can say it.
+class CollectingPrompts final : public UnattendedPrompts {
+public:
+    void message(Icon, std::string_view text, std::string_view) override { add(text); }
+    Answer ask(Buttons, Icon, std::string_view text, std::string_view) override {
+        add(text);
+        return Answer::No;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    // Boxes end their lines with blanks; a log line wants single spaces.
+    void add(std::string_view box) {
+        const std::string line = unpaddedText(box, " ");
+        if (!line.empty()) text_ += (text_.empty() ? "" : " ") + line;
+    }
+    std::string text_;
+};
+
+// Opens and validates the vault; empty when it is usable, otherwise why not.
+std::string openForSync(Connection& connection, const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return systemErrorText(errno);
+    if (S_ISDIR(info.st_mode)) return systemErrorText(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "Error: Not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return systemErrorText(errno);
+    if (!connection.open(path)) return systemErrorText(EIO);
+    CollectingPrompts prompts;
+    if (validateVault(connection, path, false, prompts)) return {};
+    connection.close();
+    return prompts.text().empty() ? systemErrorText(EIO) : prompts.text();
+}
+
+UnattendedResult finish(bool synchronized, std::string problem, const ProgramFolders& folders, std::time_t started,
+                        std::string_view logText) {
+    UnattendedResult result{synchronized, {}};
+    if (!problem.empty()) result.problems.push_back(std::move(problem));
+    const SyncLogFile log = writeSyncLog(folders, started, logText);
+    if (log.path.empty())
+        result.problems.push_back("Unable to write " + syncLogFilePath(folders, started) + ". " + log.error);
+    return result;
+}
+
+UnattendedResult notOpened(const std::string& vaultPath, const std::string& why, const ProgramFolders& folders,
+                           std::time_t started) {
+    const std::string failure = syncFailedLine(why, vaultPath);
+    return finish(false, failure, folders, started, syncLogText({syncHeaderLine(vaultPath), failure}));
+}
+
+}  // namespace
+
+UnattendedResult synchronizeVaultFile(const std::string& vaultPath, const std::string& email,
+                                      const ProgramFolders& folders, const std::vector<std::string>& filters) {
+    std::vector<ItemKey> keys;
+    {
+        Connection connection;
+        const std::string why = openForSync(connection, vaultPath);
+        if (!why.empty()) return notOpened(vaultPath, why, folders, std::time(nullptr));
+        keys = listItemKeys(connection);
+        if (connection.heldElsewhere())
+            return notOpened(vaultPath, vaultInUseText(vaultPath), folders, std::time(nullptr));
+    }
+    return synchronizeUnattended(keys, vaultPath, email, folders, filters);
+}
+
+UnattendedResult synchronizeUnattended(const std::vector<ItemKey>& keys, const std::string& vaultPath,
+                                       const std::string&, const ProgramFolders& folders,
+                                       const std::vector<std::string>& filters) {
+    const std::vector<std::string> names = syncSet(keys);
+    if (names.empty()) return {};
+    const std::time_t started = std::time(nullptr);
+
+    Connection connection;
+    const std::string why = openForSync(connection, vaultPath);
+    if (!why.empty()) return notOpened(vaultPath, why, folders, started);
+    applyConnectionSettings(connection);
+    CollectingPrompts prompts;
+    NullProgress progress;
+    if (!upgradeSchema(connection, vaultPath, prompts, progress)) {
+        const std::string text = connection.heldElsewhere()
+                                     ? vaultInUseText(vaultPath)
+                                     : vaultPath + " must be converted to a new vault schema first.     ";
+        return finish(false, text, folders, started, text);
+    }
+    SyncLog log{syncHeaderLine(vaultPath)};
+    compareItems(connection, vaultPath, names, filters, SyncReport{}, log);
+    return finish(true, {}, folders, started, syncLogText(log));
+}
+
+}  // namespace arkelon

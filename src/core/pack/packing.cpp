@@ -1,0 +1,171 @@
+#include "core/pack/packing.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <new>
+#include <optional>
+
+#include "core/common/file_bytes.h"
+#include "core/common/file_write_out.h"
+#include "core/common/path_rules.h"
+#include "core/common/reason.h"
+#include "core/common/scratch_buffer.h"
+#include "core/pack/checksum.h"
+#include "core/pack/compression_filters.h"
+#include "core/pack/zip_archive.h"
+#include "core/ports/progress.h"
+
+namespace arkelon {
+
+namespace {
+
+// Where packing shows its work: null for the silent runs.
+struct Report {
+    Progress* progress = nullptr;
+
+    void status(std::string_view text) const {
+        if (!progress) return;
+        progress->setStatus(text);
+        progress->repaint();
+    }
+    void waitCursor(bool waiting) const {
+        if (progress) progress->setWaitCursor(waiting);
+    }
+};
+
+PackResult refused(std::string headline, std::string detail = {}) {
+    return {std::nullopt, {std::move(headline), std::move(detail)}};
+}
+
+PackResult tooLarge(const std::string& name) {
+    return refused("File is too large: " + name + ".\nA vault item holds at most 1000000000 bytes.");
+}
+
+PackResult pack(const std::string& path, const std::vector<std::string>& userFilters, const Report& report) {
+    const std::string name = shortName(path);
+    // The name column and the archive entry hold UTF-8 text: other bytes would come back as
+    // another name, which restores to another place.
+    if (!isValidUtf8(path))
+        return refused("Unable to add: " + name + ".\nIts name is not valid UTF-8 text; rename the file first.");
+    const FileForReading file = openForReading(path);
+    if (!file.fd.valid()) return refused("Unable to read file: " + name + ".", systemErrorText(file.error));
+    const struct stat& info = file.info;
+    const int64_t length = info.st_size;
+    if (length < 1) return refused("File is empty: " + name + ".");
+    if (length > kMaxItemBytes) return tooLarge(name);
+    const auto size = static_cast<size_t>(length);
+    const bool compress = isCompressible(name, userFilters);
+
+    report.waitCursor(true);
+    PackedFile packed;
+    unsigned char* buffer = nullptr;
+    try {
+        if (compress) {
+            // The archive is built from this buffer and then it is free again.
+            thread_local ScratchBuffer scratch;
+            buffer = scratch.reserve(size);
+        } else {
+            packed.content.resize(size);
+            buffer = packed.content.data();
+        }
+    } catch (const std::bad_alloc&) {
+        buffer = nullptr;
+    }
+    if (!buffer) {
+        report.waitCursor(false);
+        return refused("Unable to allocate memory: " + name + ".");
+    }
+    const int64_t got = readUpTo(file.fd.get(), buffer, size);
+    if (got < 1) {
+        const int error = errno;
+        report.waitCursor(false);
+        return got < 0 ? refused("Unable to read file: " + name + ".", systemErrorText(error))
+                       : refused("File is empty: " + name + ".");
+    }
+    const std::span<const unsigned char> bytes(buffer, static_cast<size_t>(got));
+    const uint32_t crc = crc32Of(bytes);
+    packed.regsize = got;
+    packed.checksum = checksumText(0, crc);
+
+    if (!compress) {
+        packed.content.resize(bytes.size());
+        packed.type = storedType(path);
+        report.waitCursor(false);
+        return {std::move(packed), {}};
+    }
+
+    report.status("Compressing " + name);
+    std::optional<std::vector<unsigned char>> archive;
+    try {
+        archive = zipSingleEntry(name, bytes, crc, info.st_mtime);
+    } catch (const std::bad_alloc&) {
+        archive.reset();
+    }
+    report.status("");
+    report.waitCursor(false);
+    if (!archive) return refused("Unable to compress: " + name + ".");
+    // Data that does not shrink is stored in the archive, which adds its headers.
+    if (static_cast<int64_t>(archive->size()) > kMaxItemBytes) return tooLarge(name);
+    packed.content = std::move(*archive);
+    packed.type = "zip";
+    return {std::move(packed), {}};
+}
+
+constexpr std::string_view kDamagedItem = "Error: The item's content is damaged";
+
+ItemWrite failedWrite(std::string reason) { return {false, std::move(reason)}; }
+
+// Writes `bytes` once `file`, the item's file as it was added, matches its checksum.
+ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& checksum,
+                       std::span<const unsigned char> bytes, const std::string& targetPath, MissingFolders folders) {
+    // "0" stands for a checksum that was never known.
+    if (checksum != "0" && checksumText(0, crc32Of(file)) != checksum) return failedWrite(std::string(kDamagedItem));
+    const int error = writeFileOut(targetPath, bytes, folders);
+    return error == 0 ? ItemWrite{true, {}} : failedWrite(systemErrorText(error));
+}
+
+}  // namespace
+
+std::string shortName(std::string_view path) { return std::string(fileNamePart(path)); }
+
+std::string storedType(std::string_view path) {
+    const std::string_view name = fileNamePart(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+}
+
+PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
+                            Progress* progress) {
+    return pack(path, userFilters, Report{progress});
+}
+
+std::optional<PackedFile> packFileSilently(const std::string& path, const std::vector<std::string>& userFilters) {
+    return pack(path, userFilters, Report{}).packed;
+}
+
+ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,
+                             Progress& progress, MissingFolders folders) {
+    // A size beyond the stored bytes would read past them.
+    const std::span<const unsigned char> content =
+        stored.content.first(stored.size < 0 ? 0 : std::min(static_cast<size_t>(stored.size), stored.content.size()));
+    const bool zipType = stored.type == "zip";
+    const bool unpack = zipType && !endsWithNoCase(targetPath, ".zip");
+    // Zip files are never compressed: a "zip" item of another name is a container, and its
+    // checksum is that of the file inside, which is unpacked to be checked even when the
+    // container itself is what gets written.
+    const bool container = zipType && !endsWithNoCase(itemName, ".zip");
+    if (!unpack && !container) return writeChecked(content, stored.checksum, content, targetPath, folders);
+    std::optional<ExtractingStatus> status;
+    if (unpack) status.emplace(progress, targetPath);
+    const UnzippedEntry entry = unzipEntry(content, shortName(itemName));
+    switch (entry.result) {
+    case UnzipResult::Done:
+        return writeChecked(entry.bytes, stored.checksum, unpack ? entry.bytes : content, targetPath, folders);
+    case UnzipResult::NoMemory: return failedWrite(systemErrorText(ENOMEM));
+    case UnzipResult::Damaged: break;
+    }
+    return failedWrite(std::string(kDamagedItem));
+}
+
+}  // namespace arkelon

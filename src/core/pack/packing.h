@@ -1,0 +1,79 @@
+#pragma once
+// How a file's bytes become an item's content (packFile), and how that content becomes a
+// file again (writeContentToFile): the one rule every reader of items applies.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/file_write_out.h"
+#include "core/common/reason.h"
+
+namespace arkelon {
+
+class Progress;
+
+// The columns packing fills. The `size` column is content.size().
+struct PackedFile {
+    std::vector<unsigned char> content;
+    // "zip" for a zip container, otherwise the file's extension with its case kept.
+    std::string type;
+    // The file's length on disk when it was read.
+    int64_t regsize = 0;
+    // The checksum text of the bytes that were read.
+    std::string checksum;
+};
+
+// The largest file an item holds: sizes are signed 32-bit and SQLite refuses longer values.
+inline constexpr int64_t kMaxItemBytes = 1'000'000'000;
+
+// The item's file name: the text after the last separator, case kept.
+std::string shortName(std::string_view path);
+
+// The `type` of stored content: the text after the last "." when it comes after the last
+// separator, case kept; otherwise empty.
+std::string storedType(std::string_view path);
+
+struct PackResult {
+    std::optional<PackedFile> packed;
+    // Why the file was refused when nothing was packed.
+    Reason refusal;
+};
+
+// Reads the file once and packs it: a one-entry zip archive named with the short name, or the
+// bytes unchanged for a file that is not compressible. A given `progress` shows the work in
+// the status line and the wait cursor.
+PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
+                            Progress* progress);
+// For the headless runs and worker threads: shows nothing.
+std::optional<PackedFile> packFileSilently(const std::string& path,
+                                           const std::vector<std::string>& userFilters);
+
+// Whether an item was written back, and why not.
+struct ItemWrite {
+    bool written = false;
+    // The reason, "Error: ..." as the system words it, when it was not.
+    std::string reason;
+    explicit operator bool() const { return written; }
+};
+
+// An item's content as the vault holds it, valid while its row is read.
+struct StoredContent {
+    std::span<const unsigned char> content;
+    // The `size` column: how many of the content's bytes are the item's.
+    int64_t size = 0;
+    std::string type;
+    std::string checksum;
+};
+
+// Writes stored content back to `targetPath` as the item named `itemName`: a zip container is
+// unpacked unless the target's name ends in ".zip", anything else is written as stored. What
+// is written must match the item's checksum; it replaces the target (a read-only one too)
+// only once it is complete, so a failure leaves the old file as it was. Anything but a
+// regular file is never replaced.
+ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,
+                             Progress& progress, MissingFolders folders = MissingFolders::Fail);
+
+}  // namespace arkelon

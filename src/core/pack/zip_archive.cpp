@@ -1,0 +1,346 @@
+#include "core/pack/zip_archive.h"
+
+#include <libdeflate.h>
+#include <zip.h>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "core/common/path_rules.h"
+#include "core/common/scratch_buffer.h"
+#include "core/ports/progress.h"
+
+namespace arkelon {
+
+namespace {
+
+// Deflate level 6: libzip's level 0 would mean 9, and 6 is where speed and ratio meet.
+constexpr int kDeflateLevel = 6;
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+libdeflate_compressor* threadCompressor() {
+    thread_local const Compressor compressor(libdeflate_alloc_compressor(kDeflateLevel));
+    return compressor.get();
+}
+
+// Random or already packed data does not shrink, yet deflating it in full costs as much as
+// text does. Samples spread over big data decide first; when none of them shrinks, the data is
+// stored. A rare file that only shrinks between the samples is stored too, which costs space,
+// never correctness.
+constexpr size_t kProbeThreshold = size_t{4} << 20;
+constexpr size_t kSampleSize = size_t{64} << 10;
+constexpr size_t kSamples = 8;
+
+bool looksIncompressible(std::span<const unsigned char> data) {
+    if (data.size() < kProbeThreshold) return false;
+    thread_local const Compressor fast(libdeflate_alloc_compressor(1));
+    thread_local unsigned char sampleOut[kSampleSize];
+    const size_t step = (data.size() - kSampleSize) / (kSamples - 1);
+    for (size_t i = 0; i < kSamples; ++i) {
+        const size_t packed =
+            libdeflate_deflate_compress(fast.get(), data.data() + i * step, kSampleSize, sampleOut, kSampleSize);
+        // Shrinking by less than 2 % is not worth a full pass.
+        if (packed > 0 && packed < kSampleSize - kSampleSize / 50) return false;
+    }
+    return true;
+}
+
+libdeflate_decompressor* threadDecompressor() {
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
+ScratchBuffer& deflateScratch() {
+    thread_local ScratchBuffer scratch;
+    return scratch;
+}
+
+ScratchBuffer& inflateScratch() {
+    thread_local ScratchBuffer scratch;
+    return scratch;
+}
+
+// Entry data handed to libzip already in its final form, so libzip copies it as it is.
+struct EntryData {
+    std::span<const unsigned char> bytes;
+    uint16_t method = ZIP_CM_STORE;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+    uint64_t offset = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t entryCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* entry = static_cast<EntryData*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        entry->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const uint64_t n = std::min<uint64_t>(length, entry->bytes.size() - entry->offset);
+        std::memcpy(data, entry->bytes.data() + entry->offset, n);
+        entry->offset += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &entry->error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                    ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = entry->size;
+        st->comp_size = entry->bytes.size();
+        st->comp_method = entry->method;
+        st->crc = entry->crc;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&entry->error, data, length);
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// The archive written straight into the vector handed back, reserved ahead: libzip's own
+// memory buffer would touch every byte twice more in fresh memory, which is slow here.
+struct ArchiveSink {
+    std::vector<unsigned char> bytes;
+    uint64_t position = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t sinkWrite(ArchiveSink& sink, const void* data, zip_uint64_t length) {
+    try {
+        if (sink.position + length > sink.bytes.size()) sink.bytes.resize(sink.position + length);
+    } catch (const std::bad_alloc&) {
+        zip_error_set(&sink.error, ZIP_ER_MEMORY, 0);
+        return -1;
+    }
+    std::memcpy(sink.bytes.data() + sink.position, data, length);
+    sink.position += length;
+    return static_cast<zip_int64_t>(length);
+}
+
+zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* sink = static_cast<ArchiveSink*>(state);
+    switch (command) {
+    case ZIP_SOURCE_STAT: {
+        // Starts out as an empty archive.
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &sink->error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = 0;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        sink->bytes.clear();
+        sink->position = 0;
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        return sinkWrite(*sink, data, length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t to = zip_source_seek_compute_offset(sink->position, sink->bytes.size(), data, length,
+                                                              &sink->error);
+        if (to < 0) return -1;
+        sink->position = static_cast<uint64_t>(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(sink->position);
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_FREE:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&sink->error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+        zip_error_set(&sink->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// Finds the entry by its exact name first: libzip's case folding covers ASCII only.
+zip_int64_t locate(zip_t* archive, const std::string& entryName) {
+    const zip_int64_t exact = zip_name_locate(archive, entryName.c_str(), ZIP_FL_ENC_GUESS);
+    return exact >= 0 ? exact : zip_name_locate(archive, entryName.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+}
+
+// Deflated entries are inflated in one piece by libdeflate, which is several times faster
+// than libzip's streaming path; other methods go through libzip.
+UnzipResult inflateDeflated(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, unsigned char* plain) {
+    unsigned char* packed = deflateScratch().reserve(st.comp_size + 1);
+    if (!packed) return UnzipResult::NoMemory;
+    zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
+    if (!file) return UnzipResult::Damaged;
+    const zip_int64_t got = zip_fread(file, packed, st.comp_size);
+    zip_fclose(file);
+    if (got != static_cast<zip_int64_t>(st.comp_size)) return UnzipResult::Damaged;
+    return libdeflate_deflate_decompress(threadDecompressor(), packed, st.comp_size, plain, st.size, nullptr) ==
+                   LIBDEFLATE_SUCCESS
+               ? UnzipResult::Done
+               : UnzipResult::Damaged;
+}
+
+UnzipResult readThroughLibrary(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, unsigned char* plain) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (!file) return UnzipResult::Damaged;
+    const zip_int64_t got = zip_fread(file, plain, st.size);
+    const bool ok = zip_fclose(file) == 0 && got == static_cast<zip_int64_t>(st.size);
+    return ok ? UnzipResult::Done : UnzipResult::Damaged;
+}
+
+// libzip checks an entry's CRC only when it is read to its very end, and never for data read
+// in one piece: the check is made here, for every method.
+UnzippedEntry unzipFrom(zip_t* archive, const std::string& entryName) {
+    const zip_int64_t index = locate(archive, entryName);
+    zip_stat_t st;
+    if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) return {};
+    const zip_uint64_t valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((st.valid & valid) != valid) return {};
+    unsigned char* plain = inflateScratch().reserve(st.size + 1);
+    if (!plain) return {UnzipResult::NoMemory, {}};
+    const auto at = static_cast<zip_uint64_t>(index);
+    const bool plainDeflate = st.comp_method == ZIP_CM_DEFLATE &&
+                              (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE);
+    const UnzipResult result =
+        plainDeflate ? inflateDeflated(archive, at, st, plain) : readThroughLibrary(archive, at, st, plain);
+    if (result != UnzipResult::Done) return {result, {}};
+    if (libdeflate_crc32(0, plain, st.size) != st.crc) return {};
+    return {UnzipResult::Done, {plain, st.size}};
+}
+
+// The zip format holds local times from 1980 to 2107 only: libzip would wrap a later time and
+// move an earlier one to some day of 1980.
+time_t representableInZip(time_t modified) {
+    constexpr int kFirstYear = 80;   // 1980
+    constexpr int kLastYear = 207;   // 2107
+    struct tm local {};
+    const bool known = localtime_r(&modified, &local) != nullptr;
+    struct tm edge {};
+    edge.tm_isdst = -1;
+    if (known ? local.tm_year < kFirstYear : modified < 0) {
+        edge.tm_year = kFirstYear;
+        edge.tm_mday = 1;
+    } else if (!known || local.tm_year > kLastYear) {
+        edge.tm_year = kLastYear;
+        edge.tm_mon = 11;
+        edge.tm_mday = 31;
+        edge.tm_hour = 23;
+        edge.tm_min = 59;
+        edge.tm_sec = 58;
+    } else {
+        return modified;
+    }
+    return ::mktime(&edge);
+}
+
+}  // namespace
+
+std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
+                                                         std::span<const unsigned char> data, uint32_t crc,
+                                                         time_t modified) {
+    // Deflate when it helps; data that does not shrink is stored.
+    unsigned char* packed = deflateScratch().reserve(data.size());
+    if (!packed && !data.empty()) return std::nullopt;
+    const size_t packedSize =
+        data.empty() || looksIncompressible(data)
+            ? 0
+            : libdeflate_deflate_compress(threadCompressor(), data.data(), data.size(), packed, data.size());
+    EntryData entry;
+    zip_error_init(&entry.error);
+    entry.size = data.size();
+    entry.crc = crc;
+    if (packedSize > 0) {
+        entry.bytes = {packed, packedSize};
+        entry.method = ZIP_CM_DEFLATE;
+    } else {
+        entry.bytes = data;
+    }
+
+    // Headers: a local and a central entry, each with the name, and the end record.
+    constexpr size_t kHeadersSize = 30 + 46 + 22 + 64;
+    ArchiveSink sink;
+    zip_error_init(&sink.error);
+    sink.bytes.reserve(entry.bytes.size() + 2 * entryName.size() + kHeadersSize);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* output = zip_source_function_create(sinkCallback, &sink, &error);
+    zip_t* archive = output ? zip_open_from_source(output, ZIP_TRUNCATE, &error) : nullptr;
+    if (output && !archive) zip_source_free(output);
+    bool written = false;
+    if (archive) {
+        zip_source_t* source = zip_source_function(archive, entryCallback, &entry);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (source && index < 0) zip_source_free(source);
+        // A stored entry must be declared stored, or libzip would deflate it once more.
+        if (index >= 0 && entry.method == ZIP_CM_STORE)
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        written = index >= 0 &&
+                  zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), representableInZip(modified), 0) == 0 &&
+                  zip_close(archive) == 0;
+        if (!written) zip_discard(archive);
+    }
+    zip_error_fini(&error);
+    zip_error_fini(&entry.error);
+    zip_error_fini(&sink.error);
+    if (!written) return std::nullopt;
+    return std::move(sink.bytes);
+}
+
+UnzippedEntry unzipEntry(std::span<const unsigned char> archiveBytes, const std::string& entryName) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    UnzippedEntry entry;
+    if (archive) {
+        entry = unzipFrom(archive, entryName);
+        zip_discard(archive);
+    } else if (source) {
+        zip_source_free(source);
+    }
+    zip_error_fini(&error);
+    return entry;
+}
+
+ExtractingStatus::ExtractingStatus(Progress& progress, const std::string& targetPath) : progress_(progress) {
+    progress_.setWaitCursor(true);
+    progress_.setStatus("Extracting " + std::string(fileNamePart(targetPath)));
+    progress_.repaint();
+}
+
+ExtractingStatus::~ExtractingStatus() {
+    progress_.setStatus("");
+    progress_.setWaitCursor(false);
+}
+
+}  // namespace arkelon

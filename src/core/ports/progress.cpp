@@ -1,0 +1,11 @@
+#include "core/ports/progress.h"
+
+#include "core/ports/prompts.h"
+
+namespace arkelon {
+
+bool userCancelled(Progress& progress, Prompts& prompts) {
+    return progress.takeEscape() && askYesNo(prompts, "Do you want to cancel?     ");
+}
+
+}  // namespace arkelon

@@ -1,0 +1,105 @@
+#include "core/store/item_insert.h"
+
+#include <sys/stat.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "core/common/vault_date.h"
+#include "core/pack/packing.h"
+#include "core/store/item_key.h"
+#include "core/store/revisions.h"
+#include "core/store/statement.h"
+#include "core/store/write_transaction.h"
+
+namespace arkelon {
+
+namespace {
+
+std::optional<int64_t> sameContent(sqlite3* db, std::string_view path, const PackedFile& packed, SameAs sameAs) {
+    // A checksum "0" is unknown and matches nothing.
+    if (packed.checksum == "0") return std::nullopt;
+    if (sameAs == SameAs::AnyRevision) return findSameChecksum(db, path, packed.checksum);
+    Statement latest(db, "select revision, checksum from vault where name=? order by revision desc limit 1");
+    latest.bind(path);
+    if (latest.nextRow(2) && latest.text(1) == packed.checksum) return latest.integer(0);
+    return std::nullopt;
+}
+
+StoreOutcome failed(sqlite3* db, bool busy, const std::string& errorText) {
+    return {StoreResult::Failed, 0, failureReason(db, busy, errorText)};
+}
+
+// Runs `write` in one write transaction after making sure the content is new.
+StoreOutcome storeInTransaction(sqlite3* db, std::string_view path, const PackedFile& packed, SameAs sameAs,
+                                const std::function<StoreOutcome()>& write) {
+    WriteTransaction transaction(db);
+    if (!transaction.begun()) return failed(db, transaction.busy(), transaction.errorText());
+    if (const auto same = sameContent(db, path, packed, sameAs)) return {StoreResult::Same, *same, {}};
+    StoreOutcome outcome = write();
+    if (outcome.result != StoreResult::Stored) return outcome;
+    if (!transaction.commit()) return failed(db, transaction.busy(), transaction.errorText());
+    return outcome;
+}
+
+StoreOutcome finish(sqlite3* db, Statement& statement, int64_t revision) {
+    if (statement.execute()) return {StoreResult::Stored, revision, {}};
+    return failed(db, statement.busy(), statement.errorText());
+}
+
+}  // namespace
+
+std::string modifiedDateText(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return vaultDateText(info.st_mtime);
+}
+
+StoreOutcome storeNextRevision(sqlite3* db, std::string_view path, std::string_view description,
+                               std::string_view date, std::string_view category, const PackedFile& packed,
+                               SameAs sameAs) {
+    return storeInTransaction(db, path, packed, sameAs, [&]() -> StoreOutcome {
+        const std::optional<int64_t> revision = revisionAfter(latestRevision(db, path));
+        if (!revision) return {StoreResult::NoRevisionLeft, 0, {}};
+        Statement insert(db, "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)");
+        insert.bind(path)
+            .bind(packed.type)
+            .bind(static_cast<int64_t>(packed.content.size()))
+            .bind(description)
+            .bindBlob(packed.content)
+            .bind(date)
+            .bind(*revision)
+            .bind(category)
+            .bind(packed.checksum)
+            .bind(packed.regsize)
+            .bind(shortNameColumn(path));
+        return finish(db, insert, *revision);
+    });
+}
+
+StoreOutcome replaceStoredRevision(sqlite3* db, std::string_view path, int64_t revision,
+                                   std::string_view description, std::string_view date, const PackedFile& packed) {
+    return storeInTransaction(db, path, packed, SameAs::AnyRevision, [&] {
+        // The type goes with the content: the filters may have changed since the first add.
+        Statement update(db,
+                         "update vault set content=?, type=?, keyword=?, scanned='no', date=?, size=?, checksum=?, "
+                         "regsize=? where name=? and revision=?");
+        update.bindBlob(packed.content)
+            .bind(packed.type)
+            .bind(description)
+            .bind(date)
+            .bind(static_cast<int64_t>(packed.content.size()))
+            .bind(packed.checksum)
+            .bind(packed.regsize)
+            .bind(path)
+            .bind(revision);
+        StoreOutcome outcome = finish(db, update, revision);
+        // Removed by another program since the user chose to replace it.
+        if (outcome.result == StoreResult::Stored && sqlite3_changes(db) == 0)
+            return StoreOutcome{StoreResult::Failed, 0, "The item was removed meanwhile; nothing was replaced."};
+        return outcome;
+    });
+}
+
+}  // namespace arkelon

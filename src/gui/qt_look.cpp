@@ -1,0 +1,83 @@
+#include "gui/qt_look.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "gui/bitmap_button.h"
+
+namespace arkelon {
+
+QFont boldArial16() {
+    QFont font("Arial");
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+void setWindowSizeLimits(QWidget* window, int width, int height) {
+    window->resize(width, height);
+    window->setMinimumSize(width, height);
+    QSize maximum(1024, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        maximum = maximum.boundedTo(screen->availableGeometry().size());
+    window->setMaximumSize(maximum.expandedTo(window->minimumSize()));
+}
+
+namespace {
+
+// The window manager's icon, buttons and paddings beside the caption, with room to spare for
+// the larger themes.
+constexpr int kTitleBarAllowance = 120;
+
+// Counts the room of the controls the dialog hides for now while it is measured, so that they
+// fit when they appear; the shown ones then share out that room.
+void measureHiddenControls(QWidget* dialog, bool measure) {
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (child->isWindow() || !child->isHidden() || !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        QSizePolicy policy = child->sizePolicy();
+        policy.setRetainSizeWhenHidden(measure);
+        child->setSizePolicy(policy);
+    }
+    if (QLayout* layout = dialog->layout()) layout->activate();
+}
+
+}  // namespace
+
+int titleBarWidth(const QString& title) {
+    // The desktop theme's title-bar font; the application font where the theme names none.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarAllowance;
+}
+
+void fitFixedDialog(QWidget* dialog, QSize least) {
+    measureHiddenControls(dialog, true);
+    QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(least);
+    measureHiddenControls(dialog, false);
+    size.setWidth(std::max(size.width(), titleBarWidth(dialog->windowTitle())));
+    dialog->setFixedSize(size);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+}
+
+BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
+                          QWidget* parent) {
+    auto* button = new BitmapButton(bitmaps, parent);
+    button->setText(caption);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+}  // namespace arkelon

@@ -1,0 +1,494 @@
+#include "gui/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolTip>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "core/ops/item_write.h"
+#include "core/pack/packing.h"
+#include "core/ports/file_type_names.h"
+#include "core/ports/open_with_app.h"
+#include "core/ports/sound_settings.h"
+#include "core/ports/speech.h"
+#include "core/ports/system_info.h"
+#include "core/settings/program_folders.h"
+#include "core/store/item_key.h"
+#include "gui/bitmap_button.h"
+#include "gui/item_list_model.h"
+#include "gui/qt_prompts.h"
+#include "support/qt_app.h"
+#include "support/scripted_progress.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+#include "support/vault_fixture.h"
+
+namespace arkelon {
+namespace {
+
+struct QuietSpeech final : Speech {
+    void speak(std::string_view) override {}
+};
+
+struct NoSoundSettings final : SoundSettings {
+    void open() override {}
+};
+
+struct NoApps final : OpenWithApp {
+    OpenResult open(const std::string&) override { return OpenResult::NoApplication; }
+};
+
+struct FixedSystem final : SystemInfo {
+    std::optional<VersionRecord> version() const override { return VersionRecord{PlatformId::Linux, 6, 1}; }
+    std::string programPath() const override { return "/opt/arkelon/Arkelon"; }
+    std::string temporaryPath() const override { return "/tmp/"; }
+    std::string computerName() const override { return "host"; }
+    std::string userName() const override { return "user"; }
+};
+
+struct NoTypes final : FileTypeNames {
+    std::string typeName(const std::string&) const override { return {}; }
+};
+
+// Hands every prompt to the script, and lets a test look at the window while it is asked.
+class WatchedPrompts final : public Prompts {
+public:
+    explicit WatchedPrompts(Prompts& script) : script_(script) {}
+    std::function<void(std::string_view text)> onAsk;
+
+    void message(Icon icon, std::string_view text, std::string_view title) override {
+        script_.message(icon, text, title);
+    }
+    Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override {
+        if (onAsk) onAsk(text);
+        return script_.ask(buttons, icon, text, title);
+    }
+    std::optional<std::string> chooseOpenFile(const FileRequest& request) override {
+        return script_.chooseOpenFile(request);
+    }
+    std::vector<std::string> chooseOpenFiles(const FileRequest& request) override {
+        return script_.chooseOpenFiles(request);
+    }
+    std::optional<std::string> chooseSaveFile(const FileRequest& request) override {
+        return script_.chooseSaveFile(request);
+    }
+    std::optional<std::string> chooseFolder(const FileRequest& request) override {
+        return script_.chooseFolder(request);
+    }
+    std::optional<EnteredText> enterText(const TextEntryRequest& request) override {
+        return script_.enterText(request);
+    }
+    CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
+                                  CategoryEdits& edits) override {
+        return script_.chooseCategory(categories, preselect, edits);
+    }
+
+private:
+    Prompts& script_;
+};
+
+constexpr int kAddButton = 1228;
+constexpr int kEditButton = 1229;
+constexpr int kRemoveButton = 1153;
+constexpr int kViewButton = 1156;
+constexpr int kPrintButton = 1157;
+constexpr int kExtractButton = 1154;
+constexpr int kSyncButton = 1161;
+constexpr int kBackupButton = 1162;
+constexpr int kRestoreAllButton = 1163;
+constexpr int kLoadButton = 1164;
+constexpr int kShareButton = 1158;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::ensureQApplication(); }
+
+    std::unique_ptr<MainWindow> open(const std::string& vault) {
+        return std::make_unique<MainWindow>(MainWindowServices{folders, prompts, speech, sound, system, types, apps}, vault);
+    }
+    int rows(MainWindow& window) const { return window.listView()->model()->rowCount(); }
+    static void clickRow(MainWindow& window, int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTreeView* list = window.listView();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    // A vault of `count` items named item00.txt, item01.txt ... in /docs.
+    std::string vaultOfItems(int count) {
+        const std::string vault = dir.file("v.ddb");
+        test::writeEmptyVault(vault);
+        for (int i = 0; i < count; ++i) {
+            const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+            test::insertItems(vault, {{"/docs/item" + number + ".txt", 1}});
+        }
+        return vault;
+    }
+    QString cell(MainWindow& window, int row, int column) const {
+        return window.listView()->model()->index(row, column).data().toString();
+    }
+
+    test::TempDir dir;
+    ProgramFolders folders{dir.file("Arkelon")};
+    test::ScriptedPrompts prompts;
+    QuietSpeech speech;
+    NoSoundSettings sound;
+    FixedSystem system;
+    NoTypes types;
+    NoApps apps;
+};
+
+TEST_F(MainWindowTest, AddButtonStoresAFileThatWritesBackIdentically) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    std::string content;
+    for (int i = 0; i < 2000; ++i) content += "line " + std::to_string(i) + " of the notes\n";
+    dir.write("notes.txt", content);
+    auto window = open(vault);
+    ASSERT_EQ(rows(*window), 0);
+    EXPECT_EQ(window->countField()->text(), "Total: 0");
+
+    prompts.queue(std::vector<std::string>{dir.file("notes.txt")});
+    prompts.queue(Answer::Yes);                // add this file?
+    prompts.queueText(std::string("Notes"));  // description
+    prompts.queue(Answer::No);                 // no category
+    QTest::mouseClick(window->button(kAddButton), Qt::LeftButton);
+
+    ASSERT_EQ(rows(*window), 1);
+    EXPECT_EQ(cell(*window, 0, 0), "notes.txt");
+    EXPECT_EQ(cell(*window, 0, 1), "Notes");
+    EXPECT_EQ(cell(*window, 0, 4), "1");
+    EXPECT_EQ(window->countField()->text(), "Total: 1");
+    EXPECT_FALSE(prompts.repliesLeft());
+
+    test::ScriptedProgress progress;
+    ASSERT_TRUE(writeItemToFile(window->state().vault.connection.get(), ItemKey{dir.file("notes.txt"), 1},
+                                dir.file("back.txt"), progress));
+    EXPECT_EQ(dir.read("back.txt"), content);
+}
+
+TEST_F(MainWindowTest, EachFileOfAMultipleAddIsListedAsSoonAsItIsStored) {
+    WatchedPrompts watched(prompts);
+    MainWindow window(MainWindowServices{folders, watched, speech, sound, system, types, apps}, vaultOfItems(30));
+    window.show();
+    std::vector<std::string> files;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        dir.write(name, std::string("content of ") + name);
+        files.push_back(dir.file(name));
+    }
+    prompts.queue(files);
+    prompts.queue(Answer::No);  // not the same description for all
+    for (int file = 0; file < 3; ++file) {
+        prompts.queue(Answer::Yes);  // add this file?
+        prompts.queueText(std::string("file ") + std::to_string(file));
+        prompts.queue(Answer::No);  // no category
+    }
+    std::vector<int> listedWhenAsked;
+    std::vector<bool> lastRowInSight;
+    watched.onAsk = [&](std::string_view text) {
+        if (!text.starts_with("Do you want to add file: ")) return;
+        QTreeView* list = window.listView();
+        listedWhenAsked.push_back(rows(window));
+        const QRect last = list->visualRect(list->model()->index(rows(window) - 1, 0));
+        lastRowInSight.push_back(list->viewport()->rect().contains(last));
+    };
+    QTest::mouseClick(window.button(kAddButton), Qt::LeftButton);
+    EXPECT_EQ(listedWhenAsked, (std::vector<int>{30, 31, 32}));
+    EXPECT_EQ(lastRowInSight, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(rows(window), 33);
+    EXPECT_EQ(window.countField()->text(), "Total: 33");
+}
+
+TEST_F(MainWindowTest, ASecondActivationWhileACommandRunsDoesNothing) {
+    WatchedPrompts watched(prompts);
+    MainWindow window(MainWindowServices{folders, watched, speech, sound, system, types, apps}, vaultOfItems(3));
+    window.show();
+    dir.write("item00.txt", "already here");
+    const auto click = [&](int id) { return [&window, id] { QTest::mouseClick(window.button(id), Qt::LeftButton); }; };
+    struct Activation {
+        const char* command;
+        std::function<void()> queueReplies;
+        std::function<void()> activate;
+    };
+    const Activation activations[] = {
+        {"Add", [&] { prompts.queue(std::vector<std::string>{dir.file("item00.txt")}); }, click(kAddButton)},
+        {"Remove", [] {}, click(kRemoveButton)},
+        {"Delete key", [] {}, [&] { QTest::keyClick(window.listView(), Qt::Key_Delete); }},
+        {"Extract", [&] { prompts.queue(std::optional<std::string>(dir.path())); }, click(kExtractButton)},
+        {"Sync", [] {}, click(kSyncButton)},
+        {"Restore All", [] {}, click(kRestoreAllButton)},
+    };
+    for (const Activation& activation : activations) {
+        SCOPED_TRACE(activation.command);
+        clickRow(window, 0);
+        activation.queueReplies();
+        std::vector<std::string> askedDuringSecond;
+        bool again = false;
+        watched.onAsk = [&](std::string_view) {
+            if (again) return;
+            again = true;
+            const size_t before = prompts.shown().size();
+            activation.activate();
+            for (size_t i = before; i < prompts.shown().size(); ++i) askedDuringSecond.push_back(prompts.shown()[i].text);
+        };
+        activation.activate();  // every first question is answered No
+        EXPECT_TRUE(again);
+        EXPECT_EQ(askedDuringSecond, std::vector<std::string>{});
+    }
+    watched.onAsk = nullptr;
+    EXPECT_EQ(rows(window), 3);
+    EXPECT_FALSE(prompts.repliesLeft());
+}
+
+TEST_F(MainWindowTest, KeysWithoutAVault) {
+    auto window = open("");
+    for (int key : {Qt::Key_F4, Qt::Key_F9, Qt::Key_F5}) QTest::keyClick(window.get(), static_cast<Qt::Key>(key));
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>(3, "Please open a Vault first.      "));
+    QTest::keyClick(window->listView(), Qt::Key_Return);
+    EXPECT_EQ(prompts.shown().size(), 3u);
+    EXPECT_FALSE(window->button(kAddButton)->isEnabled());
+}
+
+TEST_F(MainWindowTest, PicturesEnableViewAndTwoRowsDisableExtract) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    test::insertItems(vault, {{"/p/photo.JPG", 1}, {"/p/photo.jpeg", 1}});
+    auto window = open(vault);
+    ASSERT_EQ(rows(*window), 2);
+    clickRow(*window, 0);  // names sort by bytes: photo.JPG first
+    ASSERT_EQ(cell(*window, 0, 0), "photo.JPG");
+    EXPECT_TRUE(window->button(kExtractButton)->isEnabled());
+    EXPECT_FALSE(window->button(kViewButton)->isEnabled());  // not built yet
+    clickRow(*window, 1);
+    EXPECT_FALSE(window->button(kViewButton)->isEnabled());
+    EXPECT_TRUE(window->button(kExtractButton)->isEnabled());
+    clickRow(*window, 0, Qt::ControlModifier);
+    ASSERT_EQ(window->listView()->selectionModel()->selectedRows().size(), 2);
+    EXPECT_FALSE(window->button(kExtractButton)->isEnabled());
+    EXPECT_FALSE(window->button(kViewButton)->isEnabled());
+    EXPECT_TRUE(window->button(kEditButton)->isEnabled());
+    EXPECT_TRUE(window->button(kRemoveButton)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
+    auto window = open(vaultOfItems(3));
+    window->show();
+    clickRow(*window, 1);
+    std::vector<QWidget*> greyed;
+    for (int id : {kViewButton, kPrintButton, kBackupButton, kLoadButton, kShareButton})
+        greyed.push_back(window->button(id));
+    for (auto* icon : window->findChildren<QLabel*>())
+        if (icon->toolTip().startsWith("find vault item")) greyed.push_back(icon);
+    ASSERT_EQ(greyed.size(), 6u);
+    for (QWidget* control : greyed) {
+        SCOPED_TRACE(control->toolTip().toStdString());
+        EXPECT_FALSE(control->isEnabled());
+        EXPECT_TRUE(control->toolTip().endsWith(" - not available yet"));
+        const QPoint inside(5, 5);
+        QHelpEvent help(QEvent::ToolTip, inside, control->mapToGlobal(inside));
+        QApplication::sendEvent(control, &help);
+        EXPECT_EQ(QToolTip::text(), control->toolTip());
+        QToolTip::hideText();
+    }
+    EXPECT_TRUE(window->button(kAddButton)->isEnabled());
+    EXPECT_TRUE(window->button(kSyncButton)->isEnabled());
+}
+
+TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {
+    const std::pair<Qt::Key, std::string> keys[] = {
+        {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"},
+        {Qt::Key_F6, "F6 - Schedule Synchronize"},      {Qt::Key_F7, "F7 - Add Folder To Vault"},
+        {Qt::Key_F8, "F8 - Export Vault Details"},      {Qt::Key_F11, "F11 - Import Vault, Zip, Rar"}};
+    for (const std::string& vault : {std::string(), vaultOfItems(2)}) {
+        auto window = open(vault);
+        for (const auto& [key, command] : keys) {
+            const size_t before = prompts.shown().size();
+            QTest::keyClick(window.get(), key);
+            ASSERT_EQ(prompts.shown().size(), before + 1) << command;
+            EXPECT_EQ(prompts.shown().back().text, command + " is not available yet.     ");
+            EXPECT_EQ(prompts.shown().back().icon, Icon::Information);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EscapeAfterAKeyNotBuiltClosesTheBoxNotTheWindow) {
+    QtPrompts boxes;
+    MainWindow window(MainWindowServices{folders, boxes, speech, sound, system, types, apps}, vaultOfItems(2));
+    window.show();
+    QString said;
+    // The user's next key: to the box when one is up, else to the window.
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* message = qobject_cast<QMessageBox*>(box)) said = message->text();
+        QTest::keyClick(box ? box : &window, Qt::Key_Escape);
+    });
+    QTest::keyClick(&window, Qt::Key_F7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said, "F7 - Add Folder To Vault is not available yet.     ");
+    EXPECT_TRUE(window.isVisible());
+    window.hide();
+}
+
+TEST_F(MainWindowTest, CommandsActOnTheHighlightedRowHoweverItMoved) {
+    auto window = open(vaultOfItems(30));
+    window->show();
+    QTreeView* list = window->listView();
+    const auto lastText = [&] { return prompts.shown().empty() ? std::string() : prompts.shown().back().text; };
+    struct Move {
+        const char* how;
+        std::function<void()> move;
+    };
+    const Move moves[] = {
+        {"End", [&] { QTest::keyClick(list, Qt::Key_End); }},
+        {"Home", [&] { QTest::keyClick(list, Qt::Key_Home); }},
+        {"PageDown", [&] { QTest::keyClick(list, Qt::Key_PageDown); }},
+        {"type-ahead", [&] { QTest::keyClicks(list, "item17"); }},
+        {"programmatic", [&] { list->setCurrentIndex(list->model()->index(23, 0)); }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.how);
+        clickRow(*window, 2);
+        move.move();
+        const int row = list->currentIndex().row();
+        ASSERT_NE(row, 2);
+        const std::string name = cell(*window, row, 0).toStdString();
+        EXPECT_EQ(window->statusLine()->text().toStdString(), "/docs/" + name);
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+
+        prompts.queue(std::optional<std::string>(dir.path()));  // the folder to extract to
+        QTest::mouseClick(window->button(kExtractButton), Qt::LeftButton);
+        EXPECT_NE(lastText().find(name), std::string::npos) << lastText();
+
+        QTest::keyClick(list, Qt::Key_Down);
+        const int below = std::min(row + 1, 29);
+        ASSERT_EQ(list->currentIndex().row(), below);
+        const std::string next = cell(*window, below, 0).toStdString();
+        EXPECT_EQ(window->statusLine()->text().toStdString(), "/docs/" + next);
+        QTest::keyClick(list, Qt::Key_Delete);  // answered No
+        EXPECT_EQ(lastText(), "Do you want to remove " + next + " from the vault?     ");
+    }
+    EXPECT_FALSE(prompts.repliesLeft());
+    EXPECT_EQ(rows(*window), 30);
+}
+
+TEST_F(MainWindowTest, WideWindowWidensTheFirstColumns) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    auto window = open(vault);
+    window->setMaximumSize(1024, 768);  // the offscreen screen is smaller than a real one
+    window->show();
+    EXPECT_EQ(window->listView()->columnWidth(0), 135);
+    window->resize(1000, 700);
+    EXPECT_EQ(window->listView()->columnWidth(0), 225);
+    EXPECT_EQ(window->listView()->columnWidth(1), 370);
+    window->resize(800, 600);
+    EXPECT_EQ(window->listView()->columnWidth(0), 135);
+}
+
+TEST_F(MainWindowTest, ColumnsFitTheirTextsAtEverySize) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    const QString name = "a rather long name for a file.txt";
+    test::insertItems(vault, {{"/docs/" + name.toStdString(), 1, "x", 1, "NONE", std::string(300, 'd')},
+                              {"/docs/b.txt", 1}});
+    auto window = open(vault);
+    window->setMaximumSize(1024, 768);  // the offscreen screen is smaller than a real one
+    window->show();
+    QTreeView* list = window->listView();
+    const QFontMetrics metrics(list->font());
+    for (const QSize size : {window->size(), QSize(1000, 700)}) {
+        window->resize(size);
+        SCOPED_TRACE(size.width());
+        EXPECT_GT(list->columnWidth(0), metrics.horizontalAdvance(name));
+        EXPECT_GT(list->columnWidth(2), metrics.horizontalAdvance("2026-12-16 10-00-00"));
+        for (int column = 0; column < 5; ++column)
+            EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column));
+        // A long description takes what the name leaves, so every column stays in sight.
+        EXPECT_GE(list->columnWidth(1), list->header()->sectionSizeHint(1));
+        int total = 0;
+        for (int column = 0; column < 5; ++column) total += list->columnWidth(column);
+        EXPECT_LE(total, list->viewport()->width());
+    }
+}
+
+TEST_F(MainWindowTest, ControlsAboveTheListStayAboveItAtEverySize) {
+    auto window = open(vaultOfItems(3));
+    window->setMaximumSize(1024, 768);  // the offscreen screen is smaller than a real one
+    window->show();
+    QTreeView* list = window->listView();
+    const QSize first = window->size();
+    const int firstHeight = list->height();
+    for (const QSize size : {QSize(1024, 768), QSize(900, 650), QSize(1024, 600), QSize(800, 740), first}) {
+        window->resize(size);
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        EXPECT_EQ(list->height() - firstHeight, size.height() - first.height());
+        for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (widget == list || widget->isWindow()) continue;
+            // The frame around the list and its category row.
+            if (qobject_cast<QGroupBox*>(widget) && widget->geometry().contains(list->geometry())) continue;
+            EXPECT_FALSE(widget->geometry().intersects(list->geometry()))
+                << widget->metaObject()->className() << " " << widget->toolTip().toStdString();
+        }
+        for (QWidget* above : std::initializer_list<QWidget*>{window->findChild<QComboBox*>(),
+                                                               window->findChild<QCheckBox*>()})
+            EXPECT_LT(above->geometry().bottom(), list->y()) << above->toolTip().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, EncryptingAtClosingKeepsTheVaultAmongTheFavorites) {
+    const std::string vault = vaultOfItems(2);
+    auto window = open(vault);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    ASSERT_TRUE(window->state().vault.secure);
+    // The key, and its confirmation should one be asked for.
+    prompts.queueText(std::string("a good key"));
+    prompts.queueText(std::string("a good key"));
+    window->show();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(std::filesystem::exists(vault + "s"));
+    EXPECT_FALSE(std::filesystem::exists(vault));
+    EXPECT_EQ(dir.read("favorites.ini"), "Vault:" + vault + "s\n");
+}
+
+TEST_F(MainWindowTest, TheCountShowsTheFilterMatchesOfTheTotal) {
+    auto window = open(vaultOfItems(30));
+    window->show();
+    EXPECT_EQ(window->countField()->text(), "Total: 30");
+    auto* filter = window->findChild<QCheckBox*>();
+    prompts.queueText(std::string("item1"), SearchField::FileNames);
+    QTest::mouseClick(filter, Qt::LeftButton, {}, QPoint(8, filter->height() / 2));
+    ASSERT_TRUE(filter->isChecked());
+    EXPECT_EQ(rows(*window), 10);
+    EXPECT_EQ(window->countField()->text(), "Total: 10 of 30");
+    QTest::mouseClick(filter, Qt::LeftButton, {}, QPoint(8, filter->height() / 2));
+    EXPECT_EQ(window->countField()->text(), "Total: 30");
+    // Room for a big vault's count.
+    const QLineEdit* count = window->countField();
+    EXPECT_LT(count->fontMetrics().horizontalAdvance("Total: 100000 of 100000"), count->width() - 10);
+}
+
+TEST_F(MainWindowTest, EscapeClosesThroughTheCloseSequence) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    auto window = open(vault);
+    window->show();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dir.read("favorites.ini"), "Vault:" + vault + "\n");
+    EXPECT_EQ(dir.read("boost.ini"), "Boost:1");
+    EXPECT_FALSE(window->state().vault.connection);
+}
+
+}  // namespace
+}  // namespace arkelon
