@@ -19,7 +19,7 @@
 #include "core/crypto/file_cipher.h"
 #include "core/crypto/vault_encryption.h"
 #include "core/ports/progress.h"
-#include "core/ports/prompts.h"
+#include "core/ports/reason_text.h"
 #include "core/store/connection.h"
 #include "core/store/statement.h"
 #include "core/store/vault_template.h"
@@ -34,21 +34,9 @@ namespace {
 const std::string kKey = "0123456789abcdef";
 const char* const kKeyHex = "30313233343536373839616263646566";
 
-class SilentPrompts final : public Prompts {
-public:
-    void message(Icon, std::string_view text, std::string_view) override {
-        std::printf("box: %.*s\n", static_cast<int>(text.size()), text.data());
-    }
-    Answer ask(Buttons, Icon, std::string_view, std::string_view) override { return Answer::No; }
-    std::optional<std::string> chooseOpenFile(const FileRequest&) override { return {}; }
-    std::vector<std::string> chooseOpenFiles(const FileRequest&) override { return {}; }
-    std::optional<std::string> chooseSaveFile(const FileRequest&) override { return {}; }
-    std::optional<std::string> chooseFolder(const FileRequest&) override { return {}; }
-    std::optional<EnteredText> enterText(const TextEntryRequest&) override { return {}; }
-    CategoryChoice chooseCategory(const std::vector<std::string>&, std::string_view, CategoryEdits&) override {
-        return {};
-    }
-};
+void printFailure(const Outcome& outcome) {
+    if (!outcome.ok) std::printf("failed: %s\n", plainText(outcome.reason).c_str());
+}
 
 double mibPerSecond(uint64_t bytes, double ms) { return static_cast<double>(bytes) / 1048576.0 / (ms / 1000.0); }
 
@@ -111,13 +99,12 @@ void fileCiphers(const std::string& out, uint64_t size, int runs) {
                 mibPerSecond(size, sslDecrypt), sslDecrypt / decrypt);
 
     // The product's conversion: cipher, flush to disk, rename, remove the plain file.
-    SilentPrompts prompts;
     NullProgress progress;
     const std::string vault = out + "/crypto-vault.ddb";
     const double convert = bench::timeRuns("convert .ddb (with fsync)", runs, [&] {
         fs::copy_file(plain, vault, fs::copy_options::overwrite_existing);
         fs::remove(vault + "s");
-        encryptVaultFile(vault, kKey, prompts, progress);
+        printFailure(encryptVaultFile(vault, kKey, progress));
     });
     std::printf("conversion incl. copy of the source: %.0f MiB/s\n", mibPerSecond(size, convert));
     std::printf("peak memory: ours %ld MiB for a %.0f MiB file (limit %.0f MiB); openssl %ld MiB\n",
@@ -159,10 +146,9 @@ void vaultReads(const std::string& out, int items) {
     const std::string secure = out + "/crypto-read-secure.ddb";
     buildBlobVault(plain, items, 1048576);
     fs::copy_file(plain, secure, fs::copy_options::overwrite_existing);
-    SilentPrompts prompts;
     NullProgress progress;
     fs::remove(secure + "s");
-    encryptVaultFile(secure, kKey, prompts, progress);
+    printFailure(encryptVaultFile(secure, kKey, progress));
     attachVaultKey(secure + "s", kKey);
     std::printf("== reading every item of a %d MiB vault (1 MiB items)\n", items);
     uint64_t bytes = 0;

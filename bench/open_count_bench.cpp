@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ports/console_prompts.h"
 #include "core/ports/progress.h"
 #include "core/store/open_vault.h"
 #include "core/store/vault_queries.h"
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
     bench::buildVault(path, items);
     std::printf("vault: %s, %.1f MB\n", path.c_str(), static_cast<double>(std::filesystem::file_size(path)) / 1048576.0);
 
-    ConsolePrompts prompts;
     NullProgress progress;
     VaultHooks hooks;
     int count = 0;
@@ -31,20 +29,20 @@ int main(int argc, char** argv) {
     bench::timeRuns("open + count", 5, [&] {
         OpenVault vault;
         vault.path = path;
-        if (!openVaultFull(vault, prompts, progress, hooks)) std::exit(1);
+        if (!openVaultFull(vault, progress, hooks)) std::exit(1);
         count = countItems(vault.connection.get());
         closeVault(vault, hooks);
     });
     bench::timeRuns("count of one category", 5, [&] {
         OpenVault vault;
         vault.path = path;
-        openVaultFull(vault, prompts, progress, hooks);
+        openVaultFull(vault, progress, hooks);
         count = countItemsOfCategory(vault.connection.get(), "Work");
     });
     bench::timeRuns("statistics", 5, [&] {
         OpenVault vault;
         vault.path = path;
-        openVaultFull(vault, prompts, progress, hooks);
+        openVaultFull(vault, progress, hooks);
         ratio = (*vaultStatistics(vault.connection.get()))[3];
     });
     std::printf("last count: %d; %s\n", count, ratio.c_str());

@@ -1,5 +1,6 @@
 #include "app/add_command.h"
 
+#include "app/categories.h"
 #include "app/remembered_folder.h"
 #include "app/voice_tip.h"
 #include "core/ports/progress.h"

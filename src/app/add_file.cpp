@@ -1,5 +1,6 @@
 #include "app/add_file.h"
 
+#include "app/categories.h"
 #include "app/item_list.h"
 #include "app/revision_questions.h"
 #include "core/common/size_text.h"

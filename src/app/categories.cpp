@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/store/category_store.h"
+
 namespace arkelon {
 
 CategoryChooser::CategoryChooser(std::vector<std::string> categories, std::string_view preselect,
@@ -59,5 +61,10 @@ CategoryChoice CategoryChooser::save() const {
 }
 
 CategoryChoice CategoryChooser::cancel() const { return {false, {}, tableChanged_}; }
+
+CategoryChoice chooseCategory(Prompts& prompts, sqlite3* db, std::string_view preselect) {
+    VaultCategoryEdits edits(db);
+    return prompts.chooseCategory(readCategories(db), preselect, edits);
+}
 
 }  // namespace arkelon

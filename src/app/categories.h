@@ -9,6 +9,8 @@
 
 #include "core/ports/prompts.h"
 
+struct sqlite3;
+
 namespace arkelon {
 
 class CategoryChooser {
@@ -41,5 +43,8 @@ private:
     std::optional<size_t> current_;
     bool tableChanged_ = false;
 };
+
+// The category chooser over the vault on `db`, with the row named `preselect` current.
+CategoryChoice chooseCategory(Prompts& prompts, sqlite3* db, std::string_view preselect);
 
 }  // namespace arkelon

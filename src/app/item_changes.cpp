@@ -1,5 +1,6 @@
 #include "app/item_changes.h"
 
+#include "app/categories.h"
 #include "app/main_state.h"
 #include "app/remembered_folder.h"
 #include "core/common/path_rules.h"

@@ -11,6 +11,7 @@
 #include "core/ports/file_type_names.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
+#include "core/ports/reason_text.h"
 #include "core/settings/program_folders.h"
 #include "core/store/category_store.h"
 #include "core/store/item_key.h"
@@ -89,8 +90,8 @@ bool ItemList::load(ListServices& services, bool clearCache, bool showProgress, 
     rows_.clear();
     selectedRow_ = -1;
     progress.setWaitCursor(true);
-    const bool opened = fullOpen ? openVaultFull(vault, services.prompts, progress, services.hooks)
-                                 : reopenVault(vault, services.prompts, progress);
+    const Outcome opened = fullOpen ? openVaultFull(vault, progress, services.hooks) : reopenVault(vault, progress);
+    showOutcome(services.prompts, opened);
     if (!opened) {
         vault.path.clear();
         total_ = 0;
@@ -255,7 +256,7 @@ void ItemList::filterOff(ListServices& services) {
     appendFromCache([&](const ItemRow& row) { return !named || row.category == category; });
     if (rows_.empty()) {
         services.vault.connection.close();
-        if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(services.vault, services.prompts);
+        if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(services.vault);
         load(services, !named, false, true);
     }
     if (!rows_.empty()) selectedRow_ = 0;

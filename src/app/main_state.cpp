@@ -4,10 +4,36 @@
 #include "core/common/path_rules.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
+#include "core/ports/reason_text.h"
 #include "core/settings/program_folders.h"
 #include "core/settings/settings_catalogue.h"
 
 namespace arkelon {
+
+namespace {
+
+// Asks, then compacts the open vault; clears `requested` once done.
+void compactAsked(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested) {
+    progress.setWaitCursor(true);
+    const bool yes = askYesNo(prompts,
+                              "Do you want to optimize your current vault?     \n"
+                              "Recommended after deleting large files to compress space.      \n"
+                              "For very large vaults (1GB and more) might take a couple of minutes.     ");
+    if (!yes) {
+        progress.setWaitCursor(false);
+        return;
+    }
+    const Outcome compacted = compactVault(vault, progress);
+    progress.setWaitCursor(false);
+    if (!compacted) {
+        showOutcome(prompts, compacted);
+        return;
+    }
+    showInformation(prompts, "Your vault was optimized successfully.     ");
+    requested = false;
+}
+
+}  // namespace
 
 void readOpeningSettings(MainState& state, const ProgramFolders& folders, const SystemInfo& system) {
     state.favorites = settings::readFavorites(folders);
@@ -46,9 +72,9 @@ std::string toggleEncryption(MainState& state, Prompts& prompts) {
 
 void runCloseSequence(MainState& state, ListServices& services) {
     if (state.optimizeRequested && state.vault.open)
-        compactVault(state.vault, services.prompts, services.progress, state.optimizeRequested);
+        compactAsked(state.vault, services.prompts, services.progress, state.optimizeRequested);
     closeVault(state.vault, services.hooks);
-    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault, services.prompts);
+    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault);
     settings::writeFavorites(services.folders, state.favorites);
     state.favorites.clear();
     state.filters.clear();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/categories.h"
 #include "app/main_state.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"

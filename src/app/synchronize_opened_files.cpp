@@ -49,11 +49,10 @@ CopyResult compareWorkingCopy(sqlite3* db, const std::string& name, const std::s
         showError(prompts, paddedText(packing.refusal));
         return failed(fileInUseLine(copy));
     }
-    const PackedFile& packed = *packing.packed;
-    const StoreOutcome outcome =
-        storeSyncedRevision(db, name, stored ? stored->category : std::string(), date, packed, SameAs::AnyRevision);
-    if (outcome.result == StoreResult::Same) return {"same", true};
-    return {storedLine(outcome, name), outcome.result == StoreResult::Stored};
+    const StoreFileResult outcome = storeSyncedFile(db, {name, date, std::move(*packing.packed)},
+                                                    stored ? stored->category : std::string(), SameAs::AnyRevision);
+    if (outcome.status == StoreStatus::Unchanged) return {"same", true};
+    return {storedLine(outcome, name), outcome.status == StoreStatus::Stored};
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void reloadVault(MainState& state, ListServices& services) {
     state.list.clear();
     emptyFolder(services.folders.temp());
     closeVault(state.vault, services.hooks);
-    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault, services.prompts);
+    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault);
     services.progress.setStatus("");
     state.list.loadVault(services);
 }

@@ -10,6 +10,7 @@
 #include "core/ports/file_type_names.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
+#include "core/ports/reason_text.h"
 #include "core/settings/program_folders.h"
 #include "core/store/open_vault.h"
 #include "core/store/vault_queries.h"
@@ -60,7 +61,7 @@ VaultViewChange switchToVault(MainState& state, ListServices& services, const st
                               const std::function<void()>& listCleared) {
     if (state.list.filterOn()) state.list.clearFilter();
     closeVault(state.vault, services.hooks);
-    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault, services.prompts);
+    if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault);
     services.progress.setStatus("Removing Cached Data - Please wait...");
     state.list.clear();
     services.progress.setStatus("");
@@ -109,7 +110,10 @@ VaultViewChange newVaultCommand(MainState& state, ListServices& services, Rememb
         showError(services.prompts, "Vault " + name + " is open and cannot be replaced. Please open another vault first.     ");
         return {};
     }
-    if (!createVaultFromTemplate(*target, services.prompts)) return {};
+    if (const Outcome created = createVaultFromTemplate(*target); !created) {
+        showOutcome(services.prompts, created);
+        return {};
+    }
     if (!askYesNo(services.prompts,
                   "Vault " + name + " was created successfully. Do you want to open it now?     "))
         return {};

@@ -113,6 +113,7 @@ StoreStatus addOne(CliContext& context, const std::string& path) {
         case StoreStatus::Unchanged: showInformation(context.prompts(), plainText(result.reason)); break;
         case StoreStatus::Refused:
         case StoreStatus::Failed:
+        case StoreStatus::NoRevisionLeft:
             showError(context.prompts(), result.readError != 0
                                              ? "Unable to read " + path + ": " + systemErrorText(result.readError)
                                              : plainText(result.reason));
@@ -166,7 +167,8 @@ int runAdd(CliContext& context) {
         case StoreStatus::Stored: stored.push_back(plan.files[i]); break;
         case StoreStatus::Unchanged: ++unchanged; break;
         case StoreStatus::Refused:
-        case StoreStatus::Failed: ++failures; break;
+        case StoreStatus::Failed:
+        case StoreStatus::NoRevisionLeft: ++failures; break;
         }
     }
     progress.showBar(false);

@@ -9,6 +9,7 @@
 #include "core/crypto/blowfish.h"
 #include "core/crypto/vault_encryption.h"
 #include "core/pack/compression_filters.h"
+#include "core/ports/reason_text.h"
 #include "core/store/statement.h"
 #include "platform/linux/linux_system_info.h"
 
@@ -24,15 +25,15 @@ CliContext::CliContext(CliOptions options)
     : options_(std::move(options)), folders_(programFolders()), changeLog_(changeLogFor(LinuxSystemInfo())) {
     readLogLimit(changeLog_, folders_);
     filters_ = loadFilters(folders_);
-    hooks_.openSecure = [this](OpenVault& vault, Prompts& prompts) {
+    hooks_.openSecure = [this](OpenVault& vault) {
         std::optional<std::string> key = readVaultKey(options_.keyFile, vault.path, false);
-        if (!key) return false;
-        const bool opened = decryptVaultFile(vault, *key, prompts, progress_);
-        if (opened) vault.key = *key;
-        wipeSecret(*key);
-        return opened;
+        if (!key) return failedWith();
+        return openSecureVault(vault, std::move(*key), progress_, [this](const Reason& question) {
+            return askYesNo(prompts_, paddedText(question));
+        });
     };
-    hooks_.encryptOnClose = [this](OpenVault& vault, Prompts& prompts) { encryptOnClose(vault, prompts, progress_); };
+    // The tool opens a secure vault only with its key, so closing only forgets the key.
+    hooks_.encryptOnClose = [](OpenVault& vault) { forgetVaultKey(vault); };
 }
 
 bool CliContext::openVault() {
@@ -43,7 +44,9 @@ bool CliContext::openVault() {
         return false;
     }
     vault_.path = path;
-    return openVaultFull(vault_, prompts_, progress_, hooks_);
+    const Outcome opened = openVaultFull(vault_, progress_, hooks_);
+    showOutcome(prompts_, opened);
+    return opened.ok;
 }
 
 int CliContext::vaultInUse() {
@@ -55,7 +58,7 @@ int CliContext::vaultInUse() {
 void CliContext::closeVault() {
     if (!vault_.open) return;
     arkelon::closeVault(vault_, hooks_);
-    if (vault_.secure) encryptOnClose(vault_, prompts_, progress_);
+    if (vault_.secure) forgetVaultKey(vault_);
     vault_.path.clear();
 }
 

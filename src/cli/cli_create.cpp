@@ -2,6 +2,7 @@
 #include "cli/cli_context.h"
 #include "core/common/file_bytes.h"
 #include "core/common/path_rules.h"
+#include "core/ports/reason_text.h"
 #include "core/store/open_vault.h"
 
 namespace arkelon::cli {
@@ -16,7 +17,9 @@ int runCreate(CliContext& context) {
         tell(path + " already exists.");
         return kExitItemsFailed;
     }
-    return createVaultFromTemplate(path, context.prompts()) ? kExitOk : kExitItemsFailed;
+    const Outcome created = createVaultFromTemplate(path);
+    showOutcome(context.prompts(), created);
+    return created ? kExitOk : kExitItemsFailed;
 }
 
 }  // namespace arkelon::cli

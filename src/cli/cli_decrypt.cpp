@@ -7,6 +7,7 @@
 #include "core/common/reason.h"
 #include "core/crypto/conversion_file.h"
 #include "core/crypto/conversion_names.h"
+#include "core/ports/reason_text.h"
 #include "core/store/connection.h"
 #include "core/store/open_vault.h"
 
@@ -18,7 +19,10 @@ namespace {
 bool writePlainCopy(CliContext& context, const std::string& partial) {
     if (!writeVaultCopy(context.vault().connection, partial)) return false;
     Connection check;
-    return check.open(partial) && validateVault(check, partial, false, context.prompts());
+    if (!check.open(partial)) return false;
+    const Outcome valid = validateVault(check, partial, false);
+    showOutcome(context.prompts(), valid);
+    return valid.ok;
 }
 
 }  // namespace
@@ -29,8 +33,12 @@ int runDecrypt(CliContext& context) {
         tell(path + " is not a secure vault (.ddbs).");
         return kExitUsage;
     }
-    const std::optional<ConversionNames> names = conversionNames(path, Conversion::ToPlain, context.prompts());
-    if (!names) return kExitItemsFailed;
+    auto plan = conversionNames(path, Conversion::ToPlain);
+    if (const auto* refused = std::get_if<Reason>(&plan)) {
+        showError(context.prompts(), paddedText(*refused));
+        return kExitItemsFailed;
+    }
+    const auto* names = &std::get<ConversionNames>(plan);
     for (const std::string& taken : {names->target, names->newLink}) {
         if (taken.empty() || !pathExists(taken)) continue;
         tell(taken + " already exists.");
@@ -58,7 +66,9 @@ int runDecrypt(CliContext& context) {
         tell("The plain vault " + names->target + " is complete; please delete " + names->source + " yourself.");
         return kExitItemsFailed;
     }
-    const std::string plain = moveLink(*names, context.prompts()) && !names->link.empty() ? names->newLink : names->target;
+    const std::optional<Reason> linkLeft = moveLink(*names);
+    if (linkLeft) showInformation(context.prompts(), paddedText(*linkLeft));
+    const std::string plain = !linkLeft && !names->link.empty() ? names->newLink : names->target;
     tell(path + " is now the plain vault " + plain + ".");
     return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include "core/crypto/blowfish.h"
 #include "core/crypto/vault_encryption.h"
 #include "core/ops/text_entry.h"
+#include "core/ports/reason_text.h"
 #include "core/store/connection.h"
 #include "core/store/open_vault.h"
 
@@ -23,7 +24,10 @@ bool isPlainVault(CliContext& context, const std::string& path) {
         return false;
     }
     Connection connection;
-    return connection.open(path) && validateVault(connection, path, false, context.prompts());
+    if (!connection.open(path)) return false;
+    const Outcome valid = validateVault(connection, path, false);
+    showOutcome(context.prompts(), valid);
+    return valid.ok;
 }
 
 }  // namespace
@@ -43,8 +47,9 @@ int runEncrypt(CliContext& context) {
         tell("The key is refused: " + tidyMessage(*refusal));
         return kExitItemsFailed;
     }
-    const bool done = encryptVaultFile(path, *key, context.prompts(), context.progress());
+    const Outcome done = encryptVaultFile(path, *key, context.progress());
     wipeSecret(*key);
+    showOutcome(context.prompts(), done);
     if (!done) return kExitItemsFailed;
     tell(path + " is now the secure vault " + path + "s. It can not be opened without its key.");
     return context.prompts().errors() > 0 ? kExitItemsFailed : kExitOk;

@@ -28,10 +28,10 @@
 #include "app/remembered_folder.h"
 #include "app/synchronize_opened_files.h"
 #include "app/synchronize_vault.h"
+#include "app/vault_keys.h"
 #include "app/vault_management.h"
 #include "app/voice_tip.h"
 #include "core/common/path_rules.h"
-#include "core/crypto/vault_encryption.h"
 #include "core/pack/compression_filters.h"
 #include "core/ports/prompts.h"
 #include "core/settings/program_folders.h"
@@ -83,9 +83,9 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
 
     readOpeningSettings(state_, services_.folders, services_.system);
     hooks_.recordAction = recordingTo(state_.changeLog);
-    addVaultEncryption(hooks_, *progress_);
-    hooks_.encryptOnClose = [this, encrypt = hooks_.encryptOnClose](OpenVault& vault, Prompts& prompts) {
-        encrypt(vault, prompts);
+    addVaultEncryption(hooks_, services_.prompts, *progress_);
+    hooks_.encryptOnClose = [this, encrypt = hooks_.encryptOnClose](OpenVault& vault) {
+        encrypt(vault);
         followConversion(state_.favorites, vault.path);
     };
     listServices_ = std::make_unique<ListServices>(ListServices{

@@ -6,6 +6,7 @@
 
 #include "app/enabling_rules.h"
 #include "core/settings/program_folders.h"
+#include "core/store/statement.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -105,7 +106,7 @@ TEST_F(MainStateTest, CloseSequenceRecordsCloseWritesSettingsAndEmptiesTemp) {
     std::vector<std::string> actions;
     hooks.recordAction = [&](OpenVault&, std::string_view a) { actions.emplace_back(a); };
     bool encrypted = false;
-    hooks.encryptOnClose = [&](OpenVault& v, Prompts&) { encrypted = !v.connection; };
+    hooks.encryptOnClose = [&](OpenVault& v) { encrypted = !v.connection; };
     openStartupVault(state, services, path);
     state.boost = 4;
     std::filesystem::create_directories(folders.temp());
@@ -120,6 +121,29 @@ TEST_F(MainStateTest, CloseSequenceRecordsCloseWritesSettingsAndEmptiesTemp) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp/work.txt")));
     EXPECT_TRUE(state.list.cache().empty());
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(MainStateTest, CloseSequenceCompactsOnlyWhenConfirmed) {
+    const std::string path = dir.file("v.ddb");
+    test::writeEmptyVault(path);
+    test::insertItems(path, {{"/a", 0, std::string(200000, 'z')}});
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        openStartupVault(state, services, path);
+        Statement(state.vault.connection.get(), "delete from vault").execute();
+        const auto before = std::filesystem::file_size(path);
+        state.optimizeRequested = true;
+        prompts.queue(answer);
+
+        runCloseSequence(state, services);
+
+        EXPECT_EQ(state.optimizeRequested, answer == Answer::No);
+        EXPECT_EQ(std::filesystem::file_size(path) < before, answer == Answer::Yes);
+    }
+    EXPECT_EQ(prompts.texts().front(),
+              "Do you want to optimize your current vault?     \n"
+              "Recommended after deleting large files to compress space.      \n"
+              "For very large vaults (1GB and more) might take a couple of minutes.     ");
+    EXPECT_EQ(prompts.texts().back(), "Your vault was optimized successfully.     ");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
         hooks.recordAction = [this](OpenVault& vault, std::string_view action) {
             events.push_back(std::string(action) + " " + std::string(fileNamePart(vault.path)));
         };
-        hooks.encryptOnClose = [this](OpenVault&, Prompts&) { events.push_back("encryptOnClose"); };
+        hooks.encryptOnClose = [this](OpenVault&) { events.push_back("encryptOnClose"); };
         ensureFolder(folders.temp());
     }
 
@@ -105,7 +105,7 @@ TEST_F(VaultManagementTest, OpenedVaultJoinsTheFavoritesOnlyWhenNew) {
 TEST_F(VaultManagementTest, FailedOpenLeavesNoVaultAndTheFavoritesAlone) {
     openFirst(vaultFile("old.ddb"));
     dir.write("notes.ddb", "not a database at all, only text");
-    hooks.openSecure = [](OpenVault&, Prompts&) { return false; };  // the key prompt cancelled
+    hooks.openSecure = [](OpenVault&) { return failedWith(); };  // the key prompt cancelled
     for (const std::string name : {"notes.ddb", "s.ddbs"}) {
         SCOPED_TRACE(name);
         prompts.queue(std::optional<std::string>(dir.file(name)));

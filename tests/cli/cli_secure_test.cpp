@@ -10,6 +10,7 @@
 #include <iterator>
 #include <thread>
 
+#include "app/vault_keys.h"
 #include "cli_fixture.h"
 #include "core/crypto/vault_encryption.h"
 #include "support/vault_fixture.h"
@@ -49,7 +50,7 @@ TEST_F(CliSecureTest, EncryptLeavesOnlyTheSecureVaultWhichTheWindowOpens) {
     EXPECT_EQ(dir.read("v.ddbs").find("SQLite format 3"), std::string::npos);
     VaultHooks hooks;
     NullProgress quiet;
-    addVaultEncryption(hooks, quiet);
+    addVaultEncryption(hooks, prompts, quiet);
     prompts.queueText(kKey);
     EXPECT_EQ(windowRowKeys(secure, hooks), (std::vector<std::string>{dir.file("doc.txt") + "|1"}));
 }
@@ -124,7 +125,7 @@ TEST_F(CliSecureTest, KeysAreLatin1OnePerCharacterOrRefused) {
     EXPECT_EQ(encrypt.status, 0) << encrypt.err;
     VaultHooks hooks;
     NullProgress quiet;
-    addVaultEncryption(hooks, quiet);
+    addVaultEncryption(hooks, prompts, quiet);
     prompts.queueText(thirty);
     EXPECT_EQ(windowRowKeys(secure, hooks), (std::vector<std::string>{dir.file("doc.txt") + "|1"}));
 }

@@ -10,6 +10,7 @@
 #include "core/store/change_log.h"
 #include "core/store/connection.h"
 #include "core/store/vault_queries.h"
+#include "support/shown.h"
 #include "support/vault_fixture.h"
 
 namespace arkelon {
@@ -30,7 +31,7 @@ protected:
     void windowAdd(const std::string& path, const std::string& file, const std::string& description) {
         OpenVault opened;
         opened.path = path;
-        ASSERT_TRUE(openVaultFull(opened, prompts, progress, {}));
+        ASSERT_TRUE(test::shown(prompts, openVaultFull(opened, progress, {})));
         ChangeLog log;
         std::vector<std::string> filters;
         AddContext context{opened, prompts, progress, log, filters, std::string(kAllCategories)};

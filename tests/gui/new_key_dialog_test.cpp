@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/vault_keys.h"
 #include "core/crypto/vault_encryption.h"
 #include "gui/qt_prompts.h"
 #include "gui/text_entry_dialog.h"
+#include "support/encryption_hooks.h"
 #include "support/qt_app.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -92,15 +95,14 @@ TEST_F(NewKeyDialogs, ConversionAtCloseTakesTheKeyTwiceAndAsksAgainOnAMismatch) 
                              }));
     EXPECT_FALSE(std::filesystem::exists(plain));
 
-    VaultHooks hooks;
-    addVaultEncryption(hooks, progress);
     test::ScriptedPrompts typed;
+    const VaultHooks hooks = test::encryptionHooks(typed, progress);
     typed.queueText("Right-key-123");
     OpenVault secure;
     secure.path = plain + "s";
-    EXPECT_TRUE(openVaultFull(secure, typed, progress, hooks));
+    EXPECT_TRUE(test::shown(typed, openVaultFull(secure, progress, hooks)));
     closeVault(secure, hooks);
-    hooks.encryptOnClose(secure, typed);
+    encryptOnClose(secure, typed, progress);
 }
 
 TEST_F(NewKeyDialogs, CancellingTheConfirmationConvertsNothing) {

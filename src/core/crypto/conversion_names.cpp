@@ -10,7 +10,6 @@
 
 #include "core/common/path_rules.h"
 #include "core/common/reason.h"
-#include "core/ports/prompts.h"
 
 namespace arkelon {
 
@@ -37,29 +36,27 @@ std::string converted(const std::string& path, Conversion conversion) {
 
 }  // namespace
 
-std::optional<ConversionNames> conversionNames(const std::string& path, Conversion conversion, Prompts& prompts) {
+std::variant<ConversionNames, Reason> conversionNames(const std::string& path, Conversion conversion) {
     if (!isLink(path)) return ConversionNames{path, converted(path, conversion), {}, {}};
     const std::string source = resolved(path);
     if (conversion == Conversion::InPlace) return ConversionNames{source, source, {}, {}};
     const std::string_view ending = conversion == Conversion::ToSecure ? ".ddb" : ".ddbs";
-    if (!endsWithNoCase(source, ending)) {
-        showError(prompts, path + " is a link to " + source + ", which can not be converted: its name does not end in " +
-                               std::string(ending) + ".     ");
-        return std::nullopt;
-    }
+    if (!endsWithNoCase(source, ending))
+        return Reason{path + " is a link to " + source + ", which can not be converted: its name does not end in " +
+                          std::string(ending) + ".",
+                      {}};
     return ConversionNames{source, converted(source, conversion), path, converted(path, conversion)};
 }
 
-bool moveLink(const ConversionNames& names, Prompts& prompts) {
-    if (names.link.empty()) return true;
+std::optional<Reason> moveLink(const ConversionNames& names) {
+    if (names.link.empty()) return std::nullopt;
     if (::symlink(names.target.c_str(), names.newLink.c_str()) == 0) {
         ::unlink(names.link.c_str());
-        return true;
+        return std::nullopt;
     }
-    showInformation(prompts, "The converted vault is " + names.target + ".     \n" + names.link +
-                                 " is a link to the file it was made from, which is gone: " + systemErrorText(errno) +
-                                 "     ");
-    return false;
+    return Reason{"The converted vault is " + names.target + ".\n" + names.link +
+                      " is a link to the file it was made from, which is gone: " + systemErrorText(errno),
+                  {}};
 }
 
 }  // namespace arkelon

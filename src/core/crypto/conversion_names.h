@@ -4,10 +4,11 @@
 // link; the link then moves along to the converted file's name, as the file does.
 #include <optional>
 #include <string>
+#include <variant>
+
+#include "core/common/reason.h"
 
 namespace arkelon {
-
-class Prompts;
 
 // In place: the file keeps its name and is rewritten where it lies, so a link to it stays.
 enum class Conversion { ToSecure, ToPlain, InPlace };
@@ -19,13 +20,12 @@ struct ConversionNames {
     std::string newLink;  // the link's name afterwards
 };
 
-// The names for converting the vault at `path`. A link to a file whose name does not end in
-// ".ddb" (".ddbs" for the way back) is refused, telling why.
-std::optional<ConversionNames> conversionNames(const std::string& path, Conversion conversion, Prompts& prompts);
+// The names for converting the vault at `path`, or why not: a link to a file whose name does
+// not end in ".ddb" (".ddbs" for the way back) is refused.
+std::variant<ConversionNames, Reason> conversionNames(const std::string& path, Conversion conversion);
 
 // After a conversion: replaces the link by one under its new name that leads to the
-// converted file. Tells the converted file's name when the link can not follow, and is
-// false then.
-bool moveLink(const ConversionNames& names, Prompts& prompts);
+// converted file. When the link can not follow, the note that tells the converted file's name.
+std::optional<Reason> moveLink(const ConversionNames& names);
 
 }  // namespace arkelon

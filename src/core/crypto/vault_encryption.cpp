@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/common/file_bytes.h"
@@ -16,9 +17,7 @@
 #include "core/crypto/conversion_names.h"
 #include "core/crypto/file_cipher.h"
 #include "core/crypto/key_text.h"
-#include "core/crypto/new_key.h"
 #include "core/ports/progress.h"
-#include "core/ports/prompts.h"
 
 namespace arkelon {
 
@@ -43,23 +42,17 @@ private:
     int fd_;
 };
 
-std::string unreadableText(std::string_view name) {
-    return "Unable to read " + std::string(name) + ". Make sure other applications are not using it.     ";
+Reason unreadable(std::string_view name) {
+    return {"Unable to read " + std::string(name) + ". Make sure other applications are not using it.", {}};
 }
 
-void showUnusableKey(Prompts& prompts) { showError(prompts, "Unable to initialize encryption.     "); }
+Reason unusableKey() { return {"Unable to initialize encryption.", {}}; }
 
-// The file is readable and not empty; otherwise tells why. Leaves its size in `info`.
-bool checkSource(const FileDescriptor& file, std::string_view name, struct stat& info, Prompts& prompts) {
-    if (!file || ::fstat(file.get(), &info) != 0) {
-        showError(prompts, unreadableText(name));
-        return false;
-    }
-    if (info.st_size == 0) {
-        showError(prompts, "File is empty.     ");
-        return false;
-    }
-    return true;
+// The file is readable and not empty; otherwise why not. Leaves its size in `info`.
+std::optional<Reason> checkSource(const FileDescriptor& file, std::string_view name, struct stat& info) {
+    if (!file || ::fstat(file.get(), &info) != 0) return unreadable(name);
+    if (info.st_size == 0) return Reason{"File is empty.", {}};
+    return std::nullopt;
 }
 
 enum class Header { Enciphered, Plain, Unknown };
@@ -76,25 +69,23 @@ Header readHeader(int fd, std::string_view key) {
     return std::memcmp(bytes, kDatabaseHeader, sizeof bytes) == 0 ? Header::Enciphered : Header::Unknown;
 }
 
-void showFailure(FileCipherResult result, std::string_view name, Prompts& prompts) {
+Reason failureReason(FileCipherResult result, std::string_view name) {
     switch (result) {
-    case FileCipherResult::Done: return;
-    case FileCipherResult::BadKey: showUnusableKey(prompts); return;
-    case FileCipherResult::NoMemory: showError(prompts, "Unable to allocate memory due to the file size.     "); return;
-    case FileCipherResult::ReadFailed: showError(prompts, unreadableText(name)); return;
-    case FileCipherResult::WriteFailed: showError(prompts, "Unable to encrypt Vault.     "); return;
+    case FileCipherResult::BadKey: return unusableKey();
+    case FileCipherResult::NoMemory: return {"Unable to allocate memory due to the file size.", {}};
+    case FileCipherResult::ReadFailed: return unreadable(name);
+    case FileCipherResult::Done:
+    case FileCipherResult::WriteFailed: break;
     }
+    return {"Unable to encrypt Vault.", {}};
 }
 
 // Writes the whole cipher beside `target`, flushes it and renames it into place, so `target`
 // is either untouched or complete, whenever the process stops.
-bool writeEncrypted(const FileDescriptor& source, const struct stat& info, const std::string& target,
-                    std::string_view key, Prompts& prompts, Progress& progress) {
+Outcome writeEncrypted(const FileDescriptor& source, const struct stat& info, const std::string& target,
+                       std::string_view key, Progress& progress) {
     ConversionFile out(target);
-    if (!out.ok()) {
-        showError(prompts, "Unable to encrypt Vault.     ");
-        return false;
-    }
+    if (!out.ok()) return failedWith({"Unable to encrypt Vault.", {}});
     const auto size = static_cast<uint64_t>(info.st_size);
     const bool showBar = size > kProgressThreshold;
     if (showBar) {
@@ -109,116 +100,107 @@ bool writeEncrypted(const FileDescriptor& source, const struct stat& info, const
             progress.repaint();
         });
     if (result == FileCipherResult::Done && !out.commit(info.st_mode & 0777)) result = FileCipherResult::WriteFailed;
-    if (result != FileCipherResult::Done) {
-        showFailure(result, fileNamePart(target), prompts);
-        return false;
-    }
-    return true;
+    if (result != FileCipherResult::Done) return failedWith(failureReason(result, fileNamePart(target)));
+    return {};
 }
 
-void removePlainVault(const std::string& path, Prompts& prompts) {
+// Why the plain vault is still there, when it is.
+std::optional<Reason> removePlainVault(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) ::chmod(path.c_str(), info.st_mode | S_IWUSR);
-    if (::unlink(path.c_str()) != 0)
-        showError(prompts, "Please manually delete this file after you close Arkelon:     \n" + path);
+    if (::unlink(path.c_str()) == 0) return std::nullopt;
+    return Reason{"Please manually delete this file after you close Arkelon:", path};
 }
 
-// The cipher's key for a typed key; tells why there is none.
-std::optional<std::string> usableKeyBytes(std::string_view typed, Prompts& prompts) {
+// The cipher's key for a typed key, or why there is none.
+std::variant<std::string, Reason> usableKeyBytes(std::string_view typed) {
     std::optional<std::string> bytes = keyBytes(typed);
     if (!bytes) {
-        showError(prompts, keyCharacterRefusal("The key", typed).value_or(""));
-        return std::nullopt;
+        std::string refusal = keyCharacterRefusal("The key", typed).value_or("");
+        while (!refusal.empty() && refusal.back() == ' ') refusal.pop_back();
+        return Reason{std::move(refusal), {}};
     }
-    if (isUsableKey(*bytes)) return bytes;
+    if (isUsableKey(*bytes)) return std::move(*bytes);
     wipeSecret(*bytes);
-    showUnusableKey(prompts);
-    return std::nullopt;
+    return unusableKey();
 }
 
-bool convert(const std::string& path, std::string_view typedKey, Prompts& prompts, Progress& progress) {
-    const std::optional<ConversionNames> names =
-        conversionNames(path, endsWithNoCase(path, "ddbs") ? Conversion::InPlace : Conversion::ToSecure, prompts);
-    if (!names) return false;
-    const FileDescriptor source(::open(names->source.c_str(), O_RDONLY | O_CLOEXEC));
+Outcome convert(const std::string& path, std::string_view typedKey, Progress& progress) {
+    auto plan = conversionNames(path, endsWithNoCase(path, "ddbs") ? Conversion::InPlace : Conversion::ToSecure);
+    if (auto* refused = std::get_if<Reason>(&plan)) return failedWith(std::move(*refused));
+    const ConversionNames& names = std::get<ConversionNames>(plan);
+    const FileDescriptor source(::open(names.source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!checkSource(source, fileNamePart(path), info, prompts)) return false;
+    if (auto why = checkSource(source, fileNamePart(path), info)) return failedWith(std::move(*why));
     progress.setWaitCursor(true);
     progress.setStatus("Encrypting " + std::string(fileNamePart(path)));
     progress.repaint();
-    std::optional<std::string> key = usableKeyBytes(typedKey, prompts);
-    if (!key) return false;
-    const bool inPlace = names->target == names->source;
-    for (const std::string& taken : {names->target, names->newLink}) {
+    auto usable = usableKeyBytes(typedKey);
+    if (auto* refused = std::get_if<Reason>(&usable)) return failedWith(std::move(*refused));
+    std::string& key = std::get<std::string>(usable);
+    const bool inPlace = names.target == names.source;
+    for (const std::string& taken : {names.target, names.newLink}) {
         if (inPlace || taken.empty() || !pathExists(taken)) continue;
-        showError(prompts, "Secure vault " + taken + " already exists.      ");
-        wipeSecret(*key);
-        return false;
+        wipeSecret(key);
+        // The box shows six blanks after this one.
+        return failedWith({"Secure vault " + taken + " already exists. ", {}});
     }
-    removeConversionLeftovers(names->source);
-    const bool written = writeEncrypted(source, info, names->target, *key, prompts, progress);
-    wipeSecret(*key);
-    if (!written) return false;
-    if (inPlace) return true;
-    removePlainVault(names->source, prompts);
-    moveLink(*names, prompts);
-    return true;
+    removeConversionLeftovers(names.source);
+    Outcome written = writeEncrypted(source, info, names.target, key, progress);
+    wipeSecret(key);
+    if (!written || inPlace) return written;
+    if (auto left = removePlainVault(names.source)) written.warnings.push_back(std::move(*left));
+    if (auto note = moveLink(names)) written.notes.push_back(std::move(*note));
+    return written;
 }
 
 // A .ddbs that holds a plain database was left by an older session that ended while the vault
 // was open. It is encrypted only after it proved to be a vault; opening it plain first also
 // rolls back a journal left beside it.
-bool encryptLeftPlain(const std::string& path, std::string_view key, Prompts& prompts, Progress& progress) {
-    const std::string name(fileNamePart(path));
-    if (!askYesNo(prompts, name + " is not encrypted: it holds a plain vault left behind by an interrupted session.     \n"
-                                  "Do you want to encrypt it now with the key you just typed?     "))
-        return false;
+Outcome encryptLeftPlain(const std::string& path, std::string_view key, Progress& progress,
+                         const ConfirmLeftPlain& confirm) {
+    if (!confirm || !confirm(leftPlainQuestion(fileNamePart(path)))) return failedWith();
     detachVaultKey(path);
     {
         Connection plain;
-        if (!plain.open(path) || !validateVault(plain, path, false, prompts)) return false;
+        if (!plain.open(path)) return failedWith();
+        if (Outcome valid = validateVault(plain, path, false); !valid) return valid;
     }
-    return encryptVaultFile(path, key, prompts, progress);
+    return encryptVaultFile(path, key, progress);
 }
 
-void showWrongKey(const std::string& path, Prompts& prompts) {
-    // A database without a vault table fails validation with the secure vault's message.
+// A database without a vault table fails validation with the secure vault's words.
+Outcome wrongKey(const std::string& path) {
     Connection empty;
-    if (empty.open(":memory:")) validateVault(empty, path, true, prompts);
-}
-
-std::optional<std::string> askKey(Prompts& prompts, std::string caption = "Enter Encryption Key") {
-    TextEntryRequest request;
-    request.caption = std::move(caption);
-    request.mode = TextEntryMode::Password;
-    std::optional<EnteredText> entered = prompts.enterText(request);
-    if (!entered) return std::nullopt;
-    return std::move(entered->text);
-}
-
-std::optional<std::string> askConfirmedKey(Prompts& prompts) {
-    return askNewKey([&prompts](bool again) { return askKey(prompts, again ? "Confirm Encryption Key" : "Enter Encryption Key"); },
-                     [&prompts] { showError(prompts, kKeysDiffer); });
+    if (!empty.open(":memory:")) return failedWith();
+    return validateVault(empty, path, true);
 }
 
 // The bytes a secure vault's header opens with. Earlier builds keyed vaults with the UTF-8
 // bytes of the typed text; those still open with the key typed then.
-std::optional<std::string> openingKeyBytes(int fd, std::string_view typed, Header& header, Prompts& prompts) {
-    std::optional<std::string> bytes = usableKeyBytes(typed, prompts);
-    if (!bytes) return std::nullopt;
+std::variant<std::string, Reason> openingKeyBytes(int fd, std::string_view typed, Header& header) {
+    auto usable = usableKeyBytes(typed);
+    auto* bytes = std::get_if<std::string>(&usable);
+    if (!bytes) return usable;
     header = readHeader(fd, *bytes);
     if (header == Header::Unknown && *bytes != typed && isUsableKey(typed) &&
         readHeader(fd, typed) == Header::Enciphered) {
         header = Header::Enciphered;
         *bytes = typed;
     }
-    return bytes;
+    return usable;
 }
 
 }  // namespace
 
-bool encryptVaultFile(const std::string& path, std::string_view key, Prompts& prompts, Progress& progress) {
-    const bool done = convert(path, key, prompts, progress);
+Reason leftPlainQuestion(std::string_view vaultName) {
+    return {std::string(vaultName) + " is not encrypted: it holds a plain vault left behind by an interrupted session.\n"
+                                     "Do you want to encrypt it now with the key you just typed?",
+            {}};
+}
+
+Outcome encryptVaultFile(const std::string& path, std::string_view key, Progress& progress) {
+    Outcome done = convert(path, key, progress);
     progress.showBar(false);
     progress.setPosition(0);
     progress.setStatus("");
@@ -226,68 +208,48 @@ bool encryptVaultFile(const std::string& path, std::string_view key, Prompts& pr
     return done;
 }
 
-bool decryptVaultFile(OpenVault& vault, std::string_view key, Prompts& prompts, Progress& progress) {
+Outcome decryptVaultFile(OpenVault& vault, std::string_view key, Progress& progress, const ConfirmLeftPlain& confirm) {
     const std::string path = vault.path;
     vault.connection.close();
     Header header = Header::Unknown;
-    std::optional<std::string> bytes;
+    std::string bytes;
     {
         const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat info {};
-        if (!checkSource(file, fileNamePart(path), info, prompts)) return false;
-        bytes = openingKeyBytes(file.get(), key, header, prompts);
-        if (!bytes) return false;
+        if (auto why = checkSource(file, fileNamePart(path), info)) return failedWith(std::move(*why));
+        auto opening = openingKeyBytes(file.get(), key, header);
+        if (auto* refused = std::get_if<Reason>(&opening)) return failedWith(std::move(*refused));
+        bytes = std::move(std::get<std::string>(opening));
     }
-    bool usable = header != Header::Unknown;
-    if (!usable)
-        showWrongKey(path, prompts);
-    else if (header == Header::Plain)
-        usable = encryptLeftPlain(path, key, prompts, progress);
-    if (usable) attachVaultKey(path, *bytes);
-    wipeSecret(*bytes);
-    if (!usable) return false;
+    Outcome usable = header == Header::Unknown ? wrongKey(path) : Outcome{};
+    if (header == Header::Plain) usable = encryptLeftPlain(path, key, progress, confirm);
+    if (usable) attachVaultKey(path, bytes);
+    wipeSecret(bytes);
+    if (!usable) return usable;
     if (!vault.connection.open(path)) {
         detachVaultKey(path);
-        showError(prompts, "Unable to decrypt Vault.     ");
-        return false;
+        return failedWith({"Unable to decrypt Vault.", {}});
     }
-    if (validateVault(vault.connection, path, true, prompts)) return true;
+    Outcome valid = validateVault(vault.connection, path, true);
+    if (valid) return usable;
     vault.connection.close();
     detachVaultKey(path);
-    return false;
+    return valid;
 }
 
-void encryptOnClose(OpenVault& vault, Prompts& prompts, Progress& progress) {
-    if (vault.path.empty() || !vault.secure) return;
-    if (!vault.key.empty()) {
-        // The file never left the secure format; only the key is to be forgotten.
-        detachVaultKey(vault.path);
-        wipeSecret(vault.key);
-        return;
-    }
-    std::optional<std::string> key = askConfirmedKey(prompts);
-    if (!key) return;
-    showInformation(prompts, std::string(fileNamePart(vault.path)) +
-                                 " is about to be encrypted with the key you typed.     \n"
-                                 "Please write it down now! Encrypted vaults can NOT be opened without keys.     ");
-    progress.setWaitCursor(true);
-    progress.setStatus("Encrypting Current Vault - Please wait...");
-    progress.repaint();
-    if (encryptVaultFile(vault.path, *key, prompts, progress))
-        showInformation(prompts, "The current vault was encrypted successfully.     ");
-    wipeSecret(*key);
+Outcome openSecureVault(OpenVault& vault, std::string key, Progress& progress, const ConfirmLeftPlain& confirm) {
+    Outcome opened = decryptVaultFile(vault, key, progress, confirm);
+    if (opened) vault.key = key;
+    wipeSecret(key);
+    return opened;
 }
 
-void addVaultEncryption(VaultHooks& hooks, Progress& progress) {
-    hooks.openSecure = [&progress](OpenVault& vault, Prompts& prompts) {
-        std::optional<std::string> key = askKey(prompts);
-        if (!key) return false;
-        const bool opened = decryptVaultFile(vault, *key, prompts, progress);
-        if (opened) vault.key = *key;
-        wipeSecret(*key);
-        return opened;
-    };
-    hooks.encryptOnClose = [&progress](OpenVault& vault, Prompts& prompts) { encryptOnClose(vault, prompts, progress); };
+bool forgetVaultKey(OpenVault& vault) {
+    if (vault.path.empty() || !vault.secure || vault.key.empty()) return false;
+    // The file never left the secure format; only the key is to be forgotten.
+    detachVaultKey(vault.path);
+    wipeSecret(vault.key);
+    return true;
 }
 
 }  // namespace arkelon

@@ -1,35 +1,41 @@
 #pragma once
-// Secure vaults: converting a plain vault into one, opening one through the cipher, and the
-// encryption step of closing. The .ddbs file is in the secure format at every moment: it is
-// written whole beside its final name and renamed into place, and an open secure vault is
-// used through the cipher layer (cipher_vfs.h), never deciphered into a file.
+// Secure vaults: converting a plain vault into one and opening one through the cipher. The
+// .ddbs file is in the secure format at every moment: it is written whole beside its final
+// name and renamed into place, and an open secure vault is used through the cipher layer
+// (cipher_vfs.h), never deciphered into a file. Nothing here asks for a key: the callers do.
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/common/reason.h"
 #include "core/store/open_vault.h"
 
 namespace arkelon {
 
-class Prompts;
 class Progress;
 
 // Keys are passed as typed (UTF-8); key_text.h makes them the cipher's bytes.
 //
 // Encrypts the file at `path`: in place for a path ending in "ddbs", otherwise into path + "s"
 // after which the plain file is removed. A link is followed to the file it leads to, which is
-// what is converted; the link then moves to its name + "s". True once the encrypted file is
-// complete on disk.
-bool encryptVaultFile(const std::string& path, std::string_view key, Prompts& prompts, Progress& progress);
+// what is converted; the link then moves to its name + "s". Succeeds once the encrypted file
+// is complete on disk.
+Outcome encryptVaultFile(const std::string& path, std::string_view key, Progress& progress);
+
+// Asked whether a .ddbs that holds a plain vault, left by an interrupted session, is to be
+// encrypted with the key just typed.
+using ConfirmLeftPlain = std::function<bool(const Reason& question)>;
+Reason leftPlainQuestion(std::string_view vaultName);
 
 // Opens the secure vault at vault.path through the cipher with `key` on vault.connection and
 // validates it. A wrong key is told before SQLite touches the file, so it stays byte-identical.
-bool decryptVaultFile(OpenVault& vault, std::string_view key, Prompts& prompts, Progress& progress);
+Outcome decryptVaultFile(OpenVault& vault, std::string_view key, Progress& progress, const ConfirmLeftPlain& confirm);
 
-// Run after the vault's connection closed for good: forgets the key of a secure vault, or
-// converts a plain vault whose secure flag is on, asking for the new key.
-void encryptOnClose(OpenVault& vault, Prompts& prompts, Progress& progress);
+// The same, keeping the key in the vault for the session; `key` is wiped.
+Outcome openSecureVault(OpenVault& vault, std::string key, Progress& progress, const ConfirmLeftPlain& confirm);
 
-// Fills the secure-vault call points of the open and close sequences.
-void addVaultEncryption(VaultHooks& hooks, Progress& progress);
+// The end of a session on a secure vault opened with its key: the key is forgotten. False when
+// there was none, so a plain vault whose secure flag is on is still to be encrypted.
+bool forgetVaultKey(OpenVault& vault);
 
 }  // namespace arkelon

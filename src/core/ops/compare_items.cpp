@@ -95,20 +95,20 @@ void compareOne(sqlite3* db, const std::string& name, const Plan& plan, const Fi
     struct stat info {};
     if (::stat(name.c_str(), &info) != 0) return fail(syncFailedLine(systemErrorText(errno), name));
     const std::string date = vaultDateText(info.st_mtime);
-    const std::optional<PackedFile> packed = packFor(name, filters, report);
+    std::optional<PackedFile> packed = packFor(name, filters, report);
     if (!packed) return fail(fileInUseLine(name));
     if (report.progress) {
         report.progress->setStatus("Synchronizing " + shortName(name));
         report.progress->repaint();
     }
     // Another program may have stored this content since the plan was made.
-    const StoreOutcome stored =
-        storeSyncedRevision(db, name, plan.stored->category, date, *packed, SameAs::LatestRevision);
-    if (stored.result == StoreResult::Same) {
+    const StoreFileResult stored =
+        storeSyncedFile(db, {name, date, std::move(*packed)}, plan.stored->category, SameAs::LatestRevision);
+    if (stored.status == StoreStatus::Unchanged) {
         log.push_back(upToDateLine(name));
         return;
     }
-    if (stored.result != StoreResult::Stored) return fail(storedLine(stored, name));
+    if (stored.status != StoreStatus::Stored) return fail(storedLine(stored, name));
     log.push_back(storedLine(stored, name));
     ++counts.added;
 }

@@ -54,7 +54,7 @@ StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreF
         replace ? replaceStoredRevision(db, file.path, options.replacedRevision, options.description, file.date,
                                         file.packed)
                 : storeNextRevision(db, file.path, options.description, file.date, options.category, file.packed,
-                                    SameAs::AnyRevision);
+                                    options.sameAs);
     const std::string name = shortName(file.path);
     switch (stored.result) {
         case StoreResult::Stored: {
@@ -65,7 +65,7 @@ StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreF
         }
         // Another program stored this content meanwhile.
         case StoreResult::Same: return unchanged(name, stored.revision);
-        case StoreResult::NoRevisionLeft: return ended(StoreStatus::Failed, noRevisionLeftReason(name));
+        case StoreResult::NoRevisionLeft: return ended(StoreStatus::NoRevisionLeft, noRevisionLeftReason(name));
         case StoreResult::Failed: break;
     }
     return ended(StoreStatus::Failed, {(replace ? "Unable to replace: " : "Unable to add: ") + name + ".", stored.reason});

@@ -1,6 +1,6 @@
 #pragma once
-// Storing one file as an item, without asking anything: the window's add and the command-line
-// tool's add both run it, the window asking its questions between its two halves. It keeps no
+// Storing one file as an item, without asking anything: the window's add, the command-line
+// tool's add and synchronize all run it, the window asking its questions between its two halves. It keeps no
 // state between calls, so many may run at once, each on its own connection.
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "core/common/reason.h"
 #include "core/pack/packing.h"
+#include "core/store/item_insert.h"
 
 struct sqlite3;
 
@@ -16,7 +17,8 @@ namespace arkelon {
 
 class Progress;
 
-enum class StoreStatus { Stored, Unchanged, Refused, Failed };
+// NoRevisionLeft is a failure too: the name's revision numbers are used up.
+enum class StoreStatus { Stored, Unchanged, Refused, Failed, NoRevisionLeft };
 
 enum class RevisionChoice { NewRevision, ReplaceRevision };
 
@@ -30,6 +32,8 @@ struct StoreFileOptions {
     int64_t replacedRevision = 0;
     // Shows the packing in the status line; none for the runs nobody watches.
     Progress* progress = nullptr;
+    // The revisions whose content counts as stored already: synchronize looks at the newest.
+    SameAs sameAs = SameAs::AnyRevision;
 };
 
 struct StoreFileResult {

@@ -7,7 +7,6 @@
 
 #include "core/common/reason.h"
 #include "core/common/vault_date.h"
-#include "core/ports/prompts.h"
 #include "core/settings/program_folders.h"
 
 namespace arkelon {

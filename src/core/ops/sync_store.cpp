@@ -18,19 +18,22 @@ std::vector<std::string> syncSet(const std::vector<ItemKey>& keys) {
     return names;
 }
 
-StoreOutcome storeSyncedRevision(sqlite3* db, std::string_view name, std::string_view category,
-                                 std::string_view date, const PackedFile& packed, SameAs sameAs) {
-    return storeNextRevision(db, name, kSyncedDescription, date, category, packed, sameAs);
+StoreFileResult storeSyncedFile(sqlite3* db, const FileToStore& file, std::string_view category, SameAs sameAs) {
+    static const std::vector<std::string> kPackedAlready;
+    StoreFileOptions options{std::string(kSyncedDescription), std::string(category), kPackedAlready};
+    options.sameAs = sameAs;
+    return storeReadFile(db, file, options);
 }
 
-std::string storedLine(const StoreOutcome& outcome, std::string_view name) {
-    switch (outcome.result) {
-        case StoreResult::Stored: return addedLine(outcome.revision, name);
-        case StoreResult::Same: return {};
-        case StoreResult::NoRevisionLeft: return noRevisionLeftLine(name);
-        case StoreResult::Failed: break;
+std::string storedLine(const StoreFileResult& result, std::string_view name) {
+    switch (result.status) {
+        case StoreStatus::Stored: return addedLine(result.revision, name);
+        case StoreStatus::Unchanged: return {};
+        case StoreStatus::NoRevisionLeft: return noRevisionLeftLine(name);
+        case StoreStatus::Refused:
+        case StoreStatus::Failed: break;
     }
-    return vaultUpdateErrorLine(name, outcome.reason);
+    return vaultUpdateErrorLine(name, result.reason.detail);
 }
 
 }  // namespace arkelon

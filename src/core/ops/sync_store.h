@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ops/store_file.h"
 #include "core/store/item_insert.h"
 #include "core/store/item_queries.h"
 #include "core/store/revisions.h"
@@ -21,12 +22,11 @@ inline constexpr std::string_view kSyncedDescription = "Arkelon Synchronized";
 // The names to visit: each once, in the order of first appearance.
 std::vector<std::string> syncSet(const std::vector<ItemKey>& keys);
 
-// Adds `packed` as the next revision of `name`, described as synchronized, with the given
-// category and the file's modification date text, unless `sameAs` finds it stored already.
-StoreOutcome storeSyncedRevision(sqlite3* db, std::string_view name, std::string_view category,
-                                 std::string_view date, const PackedFile& packed, SameAs sameAs);
+// Stores `file` as the next revision of its item, described as synchronized, under `category`,
+// unless `sameAs` finds its content stored already.
+StoreFileResult storeSyncedFile(sqlite3* db, const FileToStore& file, std::string_view category, SameAs sameAs);
 
 // The result line of storing one synchronized revision; "" when the content was stored already.
-std::string storedLine(const StoreOutcome& outcome, std::string_view name);
+std::string storedLine(const StoreFileResult& result, std::string_view name);
 
 }  // namespace arkelon

@@ -9,7 +9,6 @@
 #include "core/common/reason.h"
 #include "core/ops/compare_items.h"
 #include "core/ops/sync_store.h"
-#include "core/ports/console_prompts.h"
 #include "core/ports/progress.h"
 #include "core/ports/reason_text.h"
 #include "core/store/connection.h"
@@ -21,25 +20,6 @@ namespace arkelon {
 
 namespace {
 
-// Keeps what opening the vault would have shown, so that the log can say it.
-class CollectingPrompts final : public UnattendedPrompts {
-public:
-    void message(Icon, std::string_view text, std::string_view) override { add(text); }
-    Answer ask(Buttons, Icon, std::string_view text, std::string_view) override {
-        add(text);
-        return Answer::No;
-    }
-    const std::string& text() const { return text_; }
-
-private:
-    // Boxes end their lines with blanks; a log line wants single spaces.
-    void add(std::string_view box) {
-        const std::string line = unpaddedText(box, " ");
-        if (!line.empty()) text_ += (text_.empty() ? "" : " ") + line;
-    }
-    std::string text_;
-};
-
 // Opens and validates the vault; empty when it is usable, otherwise why not.
 std::string openForSync(Connection& connection, const std::string& path) {
     struct stat info {};
@@ -48,10 +28,10 @@ std::string openForSync(Connection& connection, const std::string& path) {
     if (!S_ISREG(info.st_mode)) return "Error: Not a regular file";
     if (::access(path.c_str(), R_OK) != 0) return systemErrorText(errno);
     if (!connection.open(path)) return systemErrorText(EIO);
-    CollectingPrompts prompts;
-    if (validateVault(connection, path, false, prompts)) return {};
+    const Outcome valid = validateVault(connection, path, false);
+    if (valid) return {};
     connection.close();
-    return prompts.text().empty() ? systemErrorText(EIO) : prompts.text();
+    return valid.reason.headline.empty() ? systemErrorText(EIO) : oneLineText(valid.reason);
 }
 
 UnattendedResult finish(bool synchronized, std::string problem, const ProgramFolders& folders, std::time_t started,
@@ -97,9 +77,8 @@ UnattendedResult synchronizeUnattended(const std::vector<ItemKey>& keys, const s
     const std::string why = openForSync(connection, vaultPath);
     if (!why.empty()) return notOpened(vaultPath, why, folders, started);
     applyConnectionSettings(connection);
-    CollectingPrompts prompts;
     NullProgress progress;
-    if (!upgradeSchema(connection, vaultPath, prompts, progress)) {
+    if (!upgradeSchema(connection, vaultPath, progress)) {
         const std::string text = connection.heldElsewhere()
                                      ? vaultInUseText(vaultPath)
                                      : vaultPath + " must be converted to a new vault schema first.     ";

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/ports/prompts.h"
+
 namespace arkelon {
 
 namespace {
@@ -43,6 +45,14 @@ std::string unpaddedText(std::string_view box, std::string_view separator) {
         start = end + 1;
     }
     return text;
+}
+
+std::string oneLineText(const Reason& reason) { return unpaddedText(plainText(reason), " "); }
+
+void showOutcome(Prompts& prompts, const Outcome& outcome) {
+    if (!outcome.ok && !outcome.reason.headline.empty()) showError(prompts, paddedText(outcome.reason));
+    for (const Reason& warning : outcome.warnings) showError(prompts, paddedText(warning));
+    for (const Reason& note : outcome.notes) showInformation(prompts, paddedText(note));
 }
 
 }  // namespace arkelon

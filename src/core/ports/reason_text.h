@@ -17,4 +17,12 @@ std::string plainText(const Reason& reason);
 // lines joined by `separator`.
 std::string unpaddedText(std::string_view box, std::string_view separator);
 
+// The headline and the detail as one line, as a log shows them.
+std::string oneLineText(const Reason& reason);
+
+class Prompts;
+
+// Shows what `outcome` tells: a failure's reason and the warnings as errors, then the notes.
+void showOutcome(Prompts& prompts, const Outcome& outcome);
+
 }  // namespace arkelon

@@ -36,9 +36,4 @@ bool VaultCategoryEdits::remove(std::string_view name) {
     return true;
 }
 
-CategoryChoice chooseCategory(Prompts& prompts, sqlite3* db, std::string_view preselect) {
-    VaultCategoryEdits edits(db);
-    return prompts.chooseCategory(readCategories(db), preselect, edits);
-}
-
 }  // namespace arkelon

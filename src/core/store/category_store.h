@@ -29,7 +29,4 @@ private:
     sqlite3* db_;
 };
 
-// The category chooser over the vault on `db`, with the row named `preselect` current.
-CategoryChoice chooseCategory(Prompts& prompts, sqlite3* db, std::string_view preselect);
-
 }  // namespace arkelon

@@ -13,7 +13,6 @@
 #include "core/common/path_rules.h"
 #include "core/common/reason.h"
 #include "core/ports/progress.h"
-#include "core/ports/prompts.h"
 #include "core/store/item_key.h"
 #include "core/store/statement.h"
 #include "core/store/vault_template.h"
@@ -46,13 +45,12 @@ std::string fullPath(const std::string& path) {
 
 // A vault is a regular file; anything else is named for what it is before any reading, which
 // could block on a pipe or a device.
-bool isVaultFile(const std::string& path, Prompts& prompts) {
+Outcome isVaultFile(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return true;  // the open says nothing, as before
-    if (S_ISREG(info.st_mode)) return true;
+    if (::stat(path.c_str(), &info) != 0) return {};  // the open says nothing, as before
+    if (S_ISREG(info.st_mode)) return {};
     const std::string name(fileNamePart(path));
-    showError(prompts, name + (S_ISDIR(info.st_mode) ? " is a folder, not a vault.     " : " is not a valid vault.     "));
-    return false;
+    return failedWith({name + (S_ISDIR(info.st_mode) ? " is a folder, not a vault." : " is not a valid vault."), {}});
 }
 
 bool hasShortNameColumn(const Connection& connection) {
@@ -70,19 +68,18 @@ void fillShortNames(const Connection& connection) {
     }
 }
 
-bool openAndValidate(OpenVault& vault, Prompts& prompts) {
-    if (!readable(vault.path)) return false;
-    if (!vault.connection.open(vault.path)) return false;
-    return validateVault(vault.connection, vault.path, false, prompts);
+Outcome openAndValidate(OpenVault& vault) {
+    if (!readable(vault.path) || !vault.connection.open(vault.path)) return failedWith();
+    return validateVault(vault.connection, vault.path, false);
 }
 
 // Settings and schema check shared by the full open and the reopen.
-bool finishOpen(OpenVault& vault, Prompts& prompts, Progress& progress) {
+Outcome finishOpen(OpenVault& vault, Progress& progress) {
     vault.open = true;
     applyConnectionSettings(vault.connection);
-    if (upgradeSchema(vault.connection, vault.path, prompts, progress)) return true;
-    forget(vault);
-    return false;
+    Outcome upgraded = upgradeSchema(vault.connection, vault.path, progress);
+    if (!upgraded) forget(vault);
+    return upgraded;
 }
 
 }  // namespace
@@ -94,64 +91,60 @@ std::string vaultWindowTitle(bool secure) {
                   : "Arkelon 2008 Pro - Blowfish 256-bit Encryption Off";
 }
 
-bool validateVault(const Connection& connection, std::string_view path, bool secure, Prompts& prompts) {
+Outcome validateVault(const Connection& connection, std::string_view path, bool secure) {
     Statement count(connection.get(), "select count() from vault");
-    if (count.nextRow(1)) return true;
-    if (count.busy() || connection.heldElsewhere()) {
-        showError(prompts, vaultInUseText(path));
-        return false;
-    }
+    if (count.nextRow(1)) return {};
+    if (count.busy() || connection.heldElsewhere()) return failedWith(vaultInUseReason(path));
     const std::string name(fileNamePart(path));
-    showError(prompts, name + (secure ? " is encrypted and must be decrypted with a valid key first.     "
-                                      : " is not a valid vault.     "));
-    return false;
+    return failedWith(
+        {name + (secure ? " is encrypted and must be decrypted with a valid key first." : " is not a valid vault."), {}});
 }
 
-bool openVaultFull(OpenVault& vault, Prompts& prompts, Progress& progress, const VaultHooks& hooks) {
+Outcome openVaultFull(OpenVault& vault, Progress& progress, const VaultHooks& hooks) {
     vault.open = false;
     vault.connection.close();
     // The change log and the synchronize header name the vault by the path held here.
     vault.path = fullPath(vault.path);
-    if (!isVaultFile(vault.path, prompts)) {
+    const auto fail = [&vault](Outcome why) {
         vault.secure = false;
         vault.key.clear();
         forget(vault);
-        return false;
-    }
+        return why;
+    };
+    if (Outcome file = isVaultFile(vault.path); !file) return fail(std::move(file));
+    Outcome opened;
     if (isSecureVaultPath(vault.path)) {
-        if (!hooks.openSecure || !hooks.openSecure(vault, prompts)) {
-            vault.secure = false;
-            vault.key.clear();
-            forget(vault);
-            return false;
-        }
+        opened = hooks.openSecure ? hooks.openSecure(vault) : failedWith();
+        if (!opened) return fail(std::move(opened));
         vault.secure = true;
     } else {
         vault.secure = false;
         vault.key.clear();
-        if (!openAndValidate(vault, prompts)) {
+        opened = openAndValidate(vault);
+        if (!opened) {
             forget(vault);
-            return false;
+            return opened;
         }
     }
     if (hooks.recordAction) hooks.recordAction(vault, "Open");
     const std::string path = vault.path;
-    if (finishOpen(vault, prompts, progress)) return true;
+    Outcome finished = finishOpen(vault, progress);
+    if (finished) return opened;
     // A secure vault that failed its upgrade is closed for good: let go of its key.
     if (vault.secure && hooks.encryptOnClose) {
         vault.path = path;
-        hooks.encryptOnClose(vault, prompts);
+        hooks.encryptOnClose(vault);
         vault.path.clear();
     }
-    return false;
+    return finished;
 }
 
-bool reopenVault(OpenVault& vault, Prompts& prompts, Progress& progress) {
+Outcome reopenVault(OpenVault& vault, Progress& progress) {
     if (!vault.connection.open(vault.path)) {
         forget(vault);
-        return false;
+        return failedWith();
     }
-    return finishOpen(vault, prompts, progress);
+    return finishOpen(vault, progress);
 }
 
 void closeVault(OpenVault& vault, const VaultHooks& hooks) {
@@ -165,18 +158,13 @@ void applyConnectionSettings(const Connection& connection) {
     executeIgnoringResult(connection.get(), "PRAGMA temp_store=2;");
 }
 
-bool upgradeSchema(const Connection& connection, std::string_view path, Prompts& prompts, Progress& progress) {
-    if (hasShortNameColumn(connection)) return true;
-    if (connection.heldElsewhere()) {
-        showError(prompts, vaultInUseText(path));
-        return false;
-    }
+Outcome upgradeSchema(const Connection& connection, std::string_view path, Progress& progress) {
+    if (hasShortNameColumn(connection)) return {};
+    if (connection.heldElsewhere()) return failedWith(vaultInUseReason(path));
     // A read-only file prepares the change but refuses it when stepped: both mean refusal.
     Statement alter(connection.get(), "alter table vault add shortname TEXT default 0 NOT NULL");
-    if (!alter.execute()) {
-        showError(prompts, std::string(fileNamePart(path)) + " must be converted to a new vault schema first.     ");
-        return false;
-    }
+    if (!alter.execute())
+        return failedWith({std::string(fileNamePart(path)) + " must be converted to a new vault schema first.", {}});
     progress.setStatus("Updating Vault Schema - Please wait...");
     progress.repaint();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -184,15 +172,14 @@ bool upgradeSchema(const Connection& connection, std::string_view path, Prompts&
     fillShortNames(connection);
     progress.setStatus("");
     progress.setWaitCursor(false);
-    return true;
+    return {};
 }
 
-bool createVaultFromTemplate(const std::string& target, Prompts& prompts) {
+Outcome createVaultFromTemplate(const std::string& target) {
     // Beside the target, never in the program's folder, which its users may not write to.
     const int error = writeFileOut(target, vaultTemplate());
-    if (error == 0) return true;
-    showError(prompts, "Unable to create new Vault.     \n" + systemErrorText(error));
-    return false;
+    if (error == 0) return {};
+    return failedWith({"Unable to create new Vault.", systemErrorText(error)});
 }
 
 bool writeVaultCopy(const Connection& connection, const std::string& path) {
@@ -200,33 +187,16 @@ bool writeVaultCopy(const Connection& connection, const std::string& path) {
     return copy.bind(path).execute();
 }
 
-void compactVault(OpenVault& vault, Prompts& prompts, Progress& progress, bool& requested) {
-    progress.setWaitCursor(true);
-    const bool yes = askYesNo(prompts,
-                              "Do you want to optimize your current vault?     \n"
-                              "Recommended after deleting large files to compress space.      \n"
-                              "For very large vaults (1GB and more) might take a couple of minutes.     ");
-    if (!yes) {
-        progress.setWaitCursor(false);
-        return;
-    }
+Outcome compactVault(OpenVault& vault, Progress& progress) {
     progress.setStatus("Optimizing " + std::string(fileNamePart(vault.path)));
     progress.repaint();
     // Plain VACUUM: SQLite reads a name after it as a schema name, and "vault" is none.
     Statement vacuum(vault.connection.get(), "VACUUM");
-    if (!vacuum.ok()) {
-        progress.setWaitCursor(false);
-        return;
-    }
+    if (!vacuum.ok()) return failedWith();
     const bool done = vacuum.execute();
     progress.setStatus("Cleaning up...");
-    progress.setWaitCursor(false);
-    if (!done) {
-        showError(prompts, "Your vault could not be optimized.     ");
-        return;
-    }
-    showInformation(prompts, "Your vault was optimized successfully.     ");
-    requested = false;
+    if (!done) return failedWith({"Your vault could not be optimized.", {}});
+    return {};
 }
 
 }  // namespace arkelon

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/common/path_rules.h"
+#include "core/ports/reason_text.h"
 
 namespace arkelon {
 
@@ -112,9 +113,11 @@ std::span<const unsigned char> Statement::blob(int column) const {
                  : std::span<const unsigned char>();
 }
 
-std::string vaultInUseText(std::string_view vaultPath) {
-    return std::string(fileNamePart(vaultPath)) + " is in use by another program.     ";
+Reason vaultInUseReason(std::string_view vaultPath) {
+    return {std::string(fileNamePart(vaultPath)) + " is in use by another program.", {}};
 }
+
+std::string vaultInUseText(std::string_view vaultPath) { return paddedText(vaultInUseReason(vaultPath)); }
 
 std::string failureReason(sqlite3* db, bool busy, const std::string& errorText) {
     if (!busy) return errorText;

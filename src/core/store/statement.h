@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/reason.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -65,7 +67,9 @@ private:
 // True for SQLite's result codes of a database that another connection holds.
 bool isBusyCode(int code);
 
-// "<file> is in use by another program.     ": the vault named by `vaultPath` stayed locked.
+// "<file> is in use by another program.": the vault named by `vaultPath` stayed locked.
+Reason vaultInUseReason(std::string_view vaultPath);
+// The same as a message box shows it.
 std::string vaultInUseText(std::string_view vaultPath);
 
 // Why a statement on `db` failed, for the user: the in-use message for a lock, otherwise

@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "app/vault_keys.h"
 #include "core/crypto/blowfish.h"
 #include "core/crypto/file_cipher.h"
 #include "core/crypto/vault_encryption.h"
 #include "core/store/statement.h"
+#include "support/encryption_hooks.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -55,7 +58,7 @@ std::vector<std::string> names(const std::string& folder) {
 
 class SecureConversionTest : public ::testing::Test {
 protected:
-    SecureConversionTest() { addVaultEncryption(hooks, progress); }
+    SecureConversionTest() { addVaultEncryption(hooks, prompts, progress); }
 
     std::string writePlainVault(const std::string& name) {
         const std::string path = dir.file(name);
@@ -69,10 +72,10 @@ protected:
         boxes.queueText(typed);
         OpenVault opened;
         opened.path = path;
-        if (!openVaultFull(opened, boxes, progress, hooks)) return false;
+        if (!test::shown(boxes, openVaultFull(opened, progress, test::encryptionHooks(boxes, progress)))) return false;
         const bool counted = queryInteger(opened.connection.get(), "select count() from vault") == 1;
         closeVault(opened, hooks);
-        hooks.encryptOnClose(opened, boxes);
+        encryptOnClose(opened, boxes, progress);
         return counted;
     }
     void expectNoPlaintext() {
@@ -93,7 +96,7 @@ TEST_F(SecureConversionTest, EncryptingThroughALinkConvertsTheFileAndMovesTheLin
     fs::create_directory(dir.file("real"));
     const std::string real = writePlainVault("real/vault.ddb");
     fs::create_symlink("real/vault.ddb", dir.file("link.ddb"));
-    ASSERT_TRUE(encryptVaultFile(dir.file("link.ddb"), kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(dir.file("link.ddb"), kKey, progress)));
     EXPECT_TRUE(prompts.texts().empty()) << prompts.texts().front();
     EXPECT_FALSE(fs::exists(real));
     EXPECT_FALSE(fs::is_symlink(dir.file("link.ddb")));
@@ -113,7 +116,7 @@ TEST_F(SecureConversionTest, WindowConversionThroughALinkLeavesNoPlaintext) {
     vault.secure = true;
     prompts.queueText(kKey);
     prompts.queueText(kKey);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     EXPECT_EQ(prompts.texts().back(), "The current vault was encrypted successfully.     ");
     expectNoPlaintext();
     EXPECT_TRUE(opensWith(dir.file("link.ddbs"), kKey));
@@ -142,7 +145,7 @@ TEST_F(SecureConversionTest, LinksThatCanNotBeConvertedChangeNothing) {
     };
     for (const Case& c : cases) {
         test::ScriptedPrompts boxes;
-        EXPECT_FALSE(encryptVaultFile(dir.file(c.link), kKey, boxes, progress)) << c.link;
+        EXPECT_FALSE(test::shown(boxes, encryptVaultFile(dir.file(c.link), kKey, progress))) << c.link;
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(fs::is_symlink(dir.file(c.link))) << c.link;
     }
@@ -157,9 +160,9 @@ TEST_F(SecureConversionTest, PlainSecureVaultBehindALinkIsEncryptedWhereItLies) 
     prompts.queue(Answer::Yes);
     OpenVault vault;
     vault.path = dir.file("link.ddbs");
-    ASSERT_TRUE(openVaultFull(vault, prompts, progress, hooks));
+    ASSERT_TRUE(test::shown(prompts, openVaultFull(vault, progress, hooks)));
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     EXPECT_TRUE(fs::is_symlink(dir.file("link.ddbs")));
     expectNoPlaintext();
     EXPECT_TRUE(opensWith(real, kKey));
@@ -185,7 +188,7 @@ TEST_F(SecureConversionTest, KeysTypedWithLatin1LettersAreOneBytePerCharacter) {
 
     std::string thirty;
     for (int i = 0; i < 30; ++i) thirty += "\xC3\xA9";
-    ASSERT_TRUE(encryptVaultFile(writePlainVault("e.ddb"), thirty, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(writePlainVault("e.ddb"), thirty, progress)));
     EXPECT_TRUE(prompts.texts().empty());
     Blowfish windows;
     ASSERT_TRUE(windows.setKey(std::string(30, '\xE9')));
@@ -206,20 +209,20 @@ TEST_F(SecureConversionTest, KeysWithoutALatin1ByteAreRefusedEverywhere) {
     const std::string euro = "\xE2\x82\xAC-key-1234";
     const std::string message =
         "The key can not contain \"\xE2\x82\xAC\". Only Latin-1 letters (those of Western European languages) can be "
-        "used in keys.    ";
+        "used in keys.     ";
     const std::string plain = writePlainVault("v.ddb");
     const std::string before = dir.read("v.ddb");
-    EXPECT_FALSE(encryptVaultFile(plain, euro, prompts, progress));
+    EXPECT_FALSE(test::shown(prompts, encryptVaultFile(plain, euro, progress)));
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{message});
     EXPECT_EQ(dir.read("v.ddb"), before);
     EXPECT_EQ(names(dir.path()), std::vector<std::string>{"v.ddb"});
 
-    ASSERT_TRUE(encryptVaultFile(plain, kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(plain, kKey, progress)));
     test::ScriptedPrompts boxes;
     boxes.queueText(euro);
     OpenVault vault;
     vault.path = plain + "s";
-    EXPECT_FALSE(openVaultFull(vault, boxes, progress, hooks));
+    EXPECT_FALSE(test::shown(boxes, openVaultFull(vault, progress, test::encryptionHooks(boxes, progress))));
     EXPECT_EQ(boxes.texts().back(), message);
 }
 
@@ -247,7 +250,7 @@ int convertInStoppedChild(const std::string& plain, int signal) {
     if (child == 0) {
         test::ScriptedPrompts quiet;
         StoppingProgress stopping(signal);
-        ::_exit(encryptVaultFile(plain, kKey, quiet, stopping) ? 0 : 1);
+        ::_exit(test::shown(quiet, encryptVaultFile(plain, kKey, stopping)) ? 0 : 1);
     }
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
@@ -280,7 +283,7 @@ TEST_F(SecureConversionTest, KilledConversionLeavesAPrivateFileTheNextOneRemoves
     ASSERT_EQ(leftovers.size(), 1u);
     EXPECT_EQ(fs::status(dir.file(leftovers[0])).permissions(), fs::perms(0600));
 
-    ASSERT_TRUE(encryptVaultFile(dir.file("big.ddb"), kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(dir.file("big.ddb"), kKey, progress)));
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"big.ddb.conversions", "big.ddbs",
                                                           "big.ddbs.conversion-old"}));
     EXPECT_EQ(fs::status(dir.file("big.ddbs")).permissions(), fs::perms(0644));

@@ -1,3 +1,4 @@
+#include "app/vault_keys.h"
 #include "core/crypto/vault_encryption.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include "core/crypto/cipher_vfs.h"
 #include "core/store/statement.h"
 #include "core/store/vault_template.h"
+#include "support/encryption_hooks.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -38,7 +41,7 @@ std::string templateBytes() {
 
 class VaultEncryptionTest : public ::testing::Test {
 protected:
-    VaultEncryptionTest() { addVaultEncryption(hooks, progress); }
+    VaultEncryptionTest() { addVaultEncryption(hooks, prompts, progress); }
 
     // A plain vault with one item whose content is easy to look for on disk.
     std::string writePlainVault(const std::string& name) {
@@ -49,12 +52,12 @@ protected:
     }
     std::string writeSecureVault() {
         const std::string plain = writePlainVault("v.ddb");
-        EXPECT_TRUE(encryptVaultFile(plain, kKey, prompts, progress));
+        EXPECT_TRUE(test::shown(prompts, encryptVaultFile(plain, kKey, progress)));
         return plain + "s";
     }
     bool open(const std::string& path) {
         vault.path = path;
-        return openVaultFull(vault, prompts, progress, hooks);
+        return test::shown(prompts, openVaultFull(vault, progress, hooks));
     }
     bool fileHas(const std::string& path, const std::string& text) const {
         return dir.read(fs::path(path).filename()).find(text) != std::string::npos;
@@ -69,7 +72,7 @@ protected:
 
 TEST_F(VaultEncryptionTest, PartialLastBlockIsFilledWithZeroCharacters) {
     dir.write("t.ddb", "abcdefghijklmnopqrst");
-    ASSERT_TRUE(encryptVaultFile(dir.file("t.ddb"), kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(dir.file("t.ddb"), kKey, progress)));
     const std::string encrypted = dir.read("t.ddbs");
     ASSERT_EQ(encrypted.size(), 24u);
     EXPECT_EQ(blowfish(kKey, encrypted, false), "abcdefghijklmnopqrst0000");
@@ -79,7 +82,7 @@ TEST_F(VaultEncryptionTest, PartialLastBlockIsFilledWithZeroCharacters) {
 
 TEST_F(VaultEncryptionTest, ConvertedTemplateKeepsItsLengthAndEncryptsEachBlock) {
     test::writeEmptyVault(dir.file("v.ddb"));
-    ASSERT_TRUE(encryptVaultFile(dir.file("v.ddb"), kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(dir.file("v.ddb"), kKey, progress)));
     const std::string encrypted = dir.read("v.ddbs");
     ASSERT_EQ(encrypted.size(), 9216u);
     EXPECT_EQ(encrypted.substr(0, 8), blowfish(kKey, "SQLite f"));
@@ -106,7 +109,7 @@ TEST_F(VaultEncryptionTest, RefusalsLeaveEveryFileAsItWas) {
         const std::string plain = writePlainVault("v.ddb");
         if (c.secureExists) dir.write("v.ddbs", "other secure vault");
         const std::string before = dir.read("v.ddb");
-        EXPECT_FALSE(encryptVaultFile(plain, c.key, boxes, progress)) << c.what;
+        EXPECT_FALSE(test::shown(boxes, encryptVaultFile(plain, c.key, progress))) << c.what;
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(dir.read("v.ddb"), before) << c.what;
         EXPECT_EQ(fs::exists(dir.file("v.ddbs")), c.secureExists) << c.what;
@@ -119,8 +122,8 @@ TEST_F(VaultEncryptionTest, RefusalsLeaveEveryFileAsItWas) {
 
 TEST_F(VaultEncryptionTest, UnreadableAndEmptyFilesAreRefused) {
     dir.write("e.ddb", "");
-    EXPECT_FALSE(encryptVaultFile(dir.file("e.ddb"), kKey, prompts, progress));
-    EXPECT_FALSE(encryptVaultFile(dir.file("missing.ddb"), kKey, prompts, progress));
+    EXPECT_FALSE(test::shown(prompts, encryptVaultFile(dir.file("e.ddb"), kKey, progress)));
+    EXPECT_FALSE(test::shown(prompts, encryptVaultFile(dir.file("missing.ddb"), kKey, progress)));
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{
                                    "File is empty.     ",
                                    "Unable to read missing.ddb. Make sure other applications are not using it.     "}));
@@ -129,7 +132,7 @@ TEST_F(VaultEncryptionTest, UnreadableAndEmptyFilesAreRefused) {
 
 TEST_F(VaultEncryptionTest, LargeFileShowsOneProgressStepPerMebibyte) {
     dir.write("big.ddb", std::string(30 * 1048576, 'x'));
-    ASSERT_TRUE(encryptVaultFile(dir.file("big.ddb"), kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(dir.file("big.ddb"), kKey, progress)));
     EXPECT_EQ(progress.range, (std::pair<int, int>{0, 31}));
     std::vector<int> expected{0};
     for (int step = 1; step <= 30; ++step) expected.push_back(step);
@@ -157,16 +160,16 @@ TEST_F(VaultEncryptionTest, SecureVaultOpensWithItsKeyAndNeverHoldsPlaintext) {
     EXPECT_FALSE(fileHas(path, kHeader));
     EXPECT_FALSE(fileHas(path, "ADDED-THROUGH-CIPHER"));
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     EXPECT_TRUE(vault.key.empty());
 
     prompts.queueText(kKey);
     vault.path = path;
-    ASSERT_TRUE(openVaultFull(vault, prompts, progress, hooks));
+    ASSERT_TRUE(test::shown(prompts, openVaultFull(vault, progress, hooks)));
     EXPECT_EQ(queryInteger(vault.connection.get(), "select count() from vault"), 2);
     EXPECT_EQ(queryInteger(vault.connection.get(), "select count() from vault where content=cast('ADDED-THROUGH-CIPHER' as blob)"), 1);
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         EXPECT_FALSE(fileHas(entry.path(), kHeader)) << entry.path();
         EXPECT_FALSE(fileHas(entry.path(), "PLAIN-CONTENT-MARKER")) << entry.path();
@@ -178,10 +181,10 @@ TEST_F(VaultEncryptionTest, ReopenAfterListReloadGoesThroughTheCipher) {
     prompts.queueText(kKey);
     ASSERT_TRUE(open(path));
     vault.connection.close();
-    ASSERT_TRUE(reopenVault(vault, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, reopenVault(vault, progress)));
     EXPECT_EQ(queryInteger(vault.connection.get(), "select count() from vault"), 1);
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
 }
 
 TEST_F(VaultEncryptionTest, WrongOrOverlongKeyLeavesTheFileByteIdentical) {
@@ -199,7 +202,7 @@ TEST_F(VaultEncryptionTest, WrongOrOverlongKeyLeavesTheFileByteIdentical) {
         test::ScriptedPrompts boxes;
         boxes.queueText(c.key);
         vault.path = path;
-        EXPECT_FALSE(openVaultFull(vault, boxes, progress, hooks));
+        EXPECT_FALSE(test::shown(boxes, openVaultFull(vault, progress, test::encryptionHooks(boxes, progress))));
         EXPECT_EQ(boxes.texts().back(), c.message);
         EXPECT_FALSE(vault.connection);
         EXPECT_TRUE(vault.path.empty());
@@ -221,8 +224,8 @@ TEST_F(VaultEncryptionTest, CancelledKeyAtCloseKeepsThePlainVaultAndAsksAgain) {
     const std::string before = dir.read("v.ddb");
     vault.path = plain;
     vault.secure = true;
-    hooks.encryptOnClose(vault, prompts);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
+    encryptOnClose(vault, prompts, progress);
     ASSERT_EQ(prompts.shown().size(), 2u);
     for (const auto& shown : prompts.shown()) {
         EXPECT_EQ(shown.kind, "text");
@@ -240,7 +243,7 @@ TEST_F(VaultEncryptionTest, ConversionAtCloseRemindsAndReportsSuccess) {
     vault.secure = true;
     prompts.queueText(kKey);
     prompts.queueText(kKey);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"", "", "v.ddb is about to be encrypted with the key you typed.     \n"
                                                 "Please write it down now! Encrypted vaults can NOT be opened without keys.     ",
@@ -250,7 +253,7 @@ TEST_F(VaultEncryptionTest, ConversionAtCloseRemindsAndReportsSuccess) {
     prompts.queueText(kKey);
     ASSERT_TRUE(open(plain + "s"));
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
 }
 
 TEST_F(VaultEncryptionTest, NewKeyIsTypedTwiceAndAMismatchAsksAgain) {
@@ -261,7 +264,7 @@ TEST_F(VaultEncryptionTest, NewKeyIsTypedTwiceAndAMismatchAsksAgain) {
     prompts.queueText("first-try-2");
     prompts.queueText(kKey);
     prompts.queueText(kKey);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     const auto& shown = prompts.shown();
     ASSERT_EQ(shown.size(), 7u);
     const char* titles[] = {"Enter Encryption Key", "Confirm Encryption Key", nullptr, "Enter Encryption Key",
@@ -278,7 +281,7 @@ TEST_F(VaultEncryptionTest, NewKeyIsTypedTwiceAndAMismatchAsksAgain) {
     prompts.queueText(kKey);
     ASSERT_TRUE(open(plain + "s"));
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
 }
 
 TEST_F(VaultEncryptionTest, CancelledConfirmationConvertsNothing) {
@@ -287,7 +290,7 @@ TEST_F(VaultEncryptionTest, CancelledConfirmationConvertsNothing) {
     vault.path = plain;
     vault.secure = true;
     prompts.queueText(kKey);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     EXPECT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown().back().title, "Confirm Encryption Key");
     EXPECT_EQ(dir.read("v.ddb"), before);
@@ -303,7 +306,7 @@ TEST_F(VaultEncryptionTest, ConversionWithSecureTwinPresentKeepsBoth) {
     vault.secure = true;
     prompts.queueText(kKey);
     prompts.queueText(kKey);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
     EXPECT_EQ(prompts.texts().back(), "Secure vault " + plain + "s already exists.      ");
     EXPECT_EQ(dir.read("x.ddb"), before);
     EXPECT_EQ(dir.read("x.ddbs"), "someone else's secure vault");
@@ -329,7 +332,7 @@ TEST_F(VaultEncryptionTest, PlainDatabaseUnderSecureNameIsOfferedForEncryption) 
     EXPECT_FALSE(fileHas(path, kHeader));
     EXPECT_EQ(blowfish(kKey, dir.read("v.ddbs").substr(0, 16), false), std::string(kHeader, 16));
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
 }
 
 TEST_F(VaultEncryptionTest, SecureVaultNeverEntersWriteAheadMode) {
@@ -341,7 +344,7 @@ TEST_F(VaultEncryptionTest, SecureVaultNeverEntersWriteAheadMode) {
     EXPECT_NE(mode.text(0), "wal");
     EXPECT_FALSE(fs::exists(path + "-wal"));
     closeVault(vault, hooks);
-    hooks.encryptOnClose(vault, prompts);
+    encryptOnClose(vault, prompts, progress);
 }
 
 TEST_F(VaultEncryptionTest, SpilledTemporaryDataReadsBackThroughTheThrowawayKey) {

@@ -12,6 +12,7 @@
 #include "core/store/statement.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -138,7 +139,7 @@ protected:
     }
     void openAndClose(bool acrossASecond) {
         waitForFreshSecond();
-        ASSERT_TRUE(openVaultFull(vault, prompts, progress, hooks));
+        ASSERT_TRUE(test::shown(prompts, openVaultFull(vault, progress, hooks)));
         if (acrossASecond) waitForFreshSecond();
         closeVault(vault, hooks);
     }

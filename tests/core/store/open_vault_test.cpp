@@ -11,6 +11,7 @@
 #include "core/store/vault_queries.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -26,7 +27,7 @@ protected:
     }
     bool open(const std::string& path) {
         vault.path = path;
-        return openVaultFull(vault, prompts, progress, hooks);
+        return test::shown(prompts, openVaultFull(vault, progress, hooks));
     }
     void makeReadOnly(const std::string& path) { fs::permissions(path, fs::perms::owner_read | fs::perms::group_read); }
 
@@ -102,9 +103,9 @@ TEST_F(OpenVaultTest, SecureVaultWithoutItsOpenerFails) {
     EXPECT_EQ(vault.path, "");
     EXPECT_FALSE(vault.secure);
 
-    hooks.openSecure = [](OpenVault& v, Prompts&) {
+    hooks.openSecure = [](OpenVault& v) {
         v.key = "k";
-        return v.connection.open(v.path);
+        return v.connection.open(v.path) ? Outcome{} : failedWith();
     };
     ASSERT_TRUE(open(dir.file("s.ddbs")));
     EXPECT_TRUE(vault.secure);
@@ -158,7 +159,7 @@ TEST_F(OpenVaultTest, ReopenSkipsValidationAndTheLog) {
     test::writeEmptyVault(dir.file("v.ddb"));
     ASSERT_TRUE(open(dir.file("v.ddb")));
     vault.connection.close();
-    ASSERT_TRUE(reopenVault(vault, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, reopenVault(vault, progress)));
     EXPECT_TRUE(vault.open);
     EXPECT_EQ(countItems(vault.connection.get()), 0);
     EXPECT_EQ(actions, (std::vector<std::string>{"Open"}));
@@ -174,7 +175,7 @@ TEST_F(CreateVaultTest, NewVaultReplacesAReadOnlyFile) {
     const std::string target = dir.file("new.ddb");
     dir.write("new.ddb", "old content");
     fs::permissions(target, fs::perms::owner_read);
-    ASSERT_TRUE(createVaultFromTemplate(target, prompts));
+    ASSERT_TRUE(test::shown(prompts, createVaultFromTemplate(target)));
     EXPECT_EQ(fs::file_size(target), 9216u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     EXPECT_TRUE(prompts.shown().empty());
@@ -188,7 +189,7 @@ TEST_F(CreateVaultTest, VaultsMadeAtTheSameTimeDoNotShareTheirTemporaryFile) {
         makers.emplace_back([&, t] {
             test::ScriptedPrompts own;
             for (int i = 0; i < 25; ++i)
-                if (createVaultFromTemplate(dir.file("v" + std::to_string(t) + "-" + std::to_string(i) + ".ddb"), own))
+                if (test::shown(own, createVaultFromTemplate(dir.file("v" + std::to_string(t) + "-" + std::to_string(i) + ".ddb"))))
                     ++made;
         });
     for (std::thread& maker : makers) maker.join();
@@ -197,37 +198,26 @@ TEST_F(CreateVaultTest, VaultsMadeAtTheSameTimeDoNotShareTheirTemporaryFile) {
 }
 
 TEST_F(CreateVaultTest, UnwritableTargetShowsTheSystemError) {
-    EXPECT_FALSE(createVaultFromTemplate(dir.file("no/such/folder/new.ddb"), prompts));
+    EXPECT_FALSE(test::shown(prompts, createVaultFromTemplate(dir.file("no/such/folder/new.ddb"))));
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{"Unable to create new Vault.     \nError: No such file or directory"}));
     fs::create_directory(dir.file("folder.ddb"));
-    EXPECT_FALSE(createVaultFromTemplate(dir.file("folder.ddb"), prompts));
+    EXPECT_FALSE(test::shown(prompts, createVaultFromTemplate(dir.file("folder.ddb"))));
     EXPECT_EQ(prompts.texts().back(), "Unable to create new Vault.     \nError: Is a directory");
 }
 
 class CompactTest : public OpenVaultTest {};
 
-TEST_F(CompactTest, CompactsOnlyWhenConfirmed) {
+TEST_F(CompactTest, CompactsInPlace) {
     test::writeEmptyVault(dir.file("v.ddb"));
     test::insertItems(dir.file("v.ddb"), {{"/a", 0, std::string(200000, 'z')}});
     ASSERT_TRUE(open(dir.file("v.ddb")));
     Statement(vault.connection.get(), "delete from vault").execute();
     const auto before = fs::file_size(dir.file("v.ddb"));
 
-    bool requested = true;
-    compactVault(vault, prompts, progress, requested);  // answered No
-    EXPECT_TRUE(requested);
-    EXPECT_EQ(fs::file_size(dir.file("v.ddb")), before);
+    EXPECT_TRUE(compactVault(vault, progress));
 
-    prompts.queue(Answer::Yes);
-    compactVault(vault, prompts, progress, requested);
-    EXPECT_FALSE(requested);
     EXPECT_LT(fs::file_size(dir.file("v.ddb")), before);
-    EXPECT_EQ(prompts.texts().back(), "Your vault was optimized successfully.     ");
-    EXPECT_EQ(prompts.texts().front(),
-              "Do you want to optimize your current vault?     \n"
-              "Recommended after deleting large files to compress space.      \n"
-              "For very large vaults (1GB and more) might take a couple of minutes.     ");
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Optimizing v.ddb", "Cleaning up..."}));
 }
 

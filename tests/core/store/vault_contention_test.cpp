@@ -13,6 +13,7 @@
 #include "core/store/statement.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -38,7 +39,7 @@ protected:
     VaultContentionTest() { test::writeEmptyVault(path); }
     bool open() {
         vault.path = path;
-        return openVaultFull(vault, prompts, progress, {});
+        return test::shown(prompts, openVaultFull(vault, progress, {}));
     }
 
     test::TempDir dir;

@@ -23,6 +23,7 @@
 #include "core/store/open_vault.h"
 #include "core/store/statement.h"
 #include "support/scripted_prompts.h"
+#include "support/shown.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -133,7 +134,7 @@ TEST(VaultCrashTest, KilledWriterLosesAtMostTheChangeInFlight) {
     test::ScriptedPrompts prompts;
     NullProgress progress;
     test::writeEmptyVault(dir.file("v.ddb"));
-    ASSERT_TRUE(encryptVaultFile(dir.file("v.ddb"), kKey, prompts, progress));
+    ASSERT_TRUE(test::shown(prompts, encryptVaultFile(dir.file("v.ddb"), kKey, progress)));
     const std::string empty = readAll(path);
     std::mt19937 random(7);
     for (int run = 0; run < kRuns; ++run) {
@@ -178,7 +179,7 @@ TEST(VaultCrashTest, KilledConversionLeavesEitherVaultWhole) {
     auto convert = [&](int fd) {
         test::ScriptedPrompts prompts;
         NullProgress progress;
-        if (encryptVaultFile(plain, kKey, prompts, progress)) report(fd, 1);
+        if (test::shown(prompts, encryptVaultFile(plain, kKey, progress))) report(fd, 1);
     };
     // Kill moments spread over the whole conversion, as long as it takes here.
     double fullMs = 0;
