@@ -50,7 +50,7 @@ bool CliContext::openVault() {
 }
 
 int CliContext::vaultInUse() {
-    if (!toldInUse_) tell(tidyMessage(vaultInUseText(vault_.path)));
+    if (!toldInUse_) tell(plainText(vaultInUseReason(vault_.path)));
     toldInUse_ = true;
     return kExitItemsFailed;
 }

@@ -5,13 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTreeView>
@@ -61,11 +58,6 @@ namespace {
 using namespace window_controls;
 
 QString toolTipOf(const char* tooltip, bool built) { return tooltip + (built ? QString() : qText(kNotAvailableYet)); }
-
-// F2 to F11 and the Advanced Options choices share their codes.
-AdvancedChoice choiceOfKey(int key) {
-    return static_cast<AdvancedChoice>(static_cast<int>(AdvancedChoice::ScreenCapture) + key - Qt::Key_F2);
-}
 
 constexpr int kClientWidth = 780;
 constexpr int kClientHeight = 562;
@@ -522,22 +514,6 @@ void MainWindow::advancedOptions() {
         functionKey(Qt::Key_F2 + (static_cast<int>(result->choice) - static_cast<int>(AdvancedChoice::ScreenCapture)));
 }
 
-void MainWindow::functionKey(int key) {
-    // A box rather than silence: the user sees the key was taken, and the Escape that follows
-    // closes the box instead of the window.
-    if (!isBuilt(choiceOfKey(key))) {
-        showInformation(services_.prompts, notAvailableText(choiceOfKey(key)));
-        return;
-    }
-    if (!needsVault("Please open a Vault first.      ")) return;
-    switch (key) {
-        case Qt::Key_F4: runGuarded(key, [this] { compressionFilters(); }); break;
-        case Qt::Key_F5: runGuarded(key, [this] { toggleEncryption(); }); break;
-        case Qt::Key_F9: runGuarded(key, [this] { changeLogOptions(); }); break;
-        default: break;
-    }
-}
-
 void MainWindow::compressionFilters() {
     if (editCompressionFilters(services_.folders, services_.prompts, this)) state_.filters = loadFilters(services_.folders);
 }
@@ -552,50 +528,6 @@ void MainWindow::changeLogOptions() {
 void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryption(state_, services_.prompts))); }
 
 void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
-
-bool MainWindow::handleKey(int key) {
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return true;
-        case Qt::Key_Up: moveSelection(-1); return true;
-        case Qt::Key_Delete: runGuarded(kRemove, [this] { removeItems(); }); return true;
-        case Qt::Key_Down: moveSelection(1); return true;
-        case Qt::Key_F1: runGuarded(kHelp, [this] { help(); }); return true;
-        case Qt::Key_F2:
-        case Qt::Key_F3:
-        case Qt::Key_F4:
-        case Qt::Key_F5:
-        case Qt::Key_F6:
-        case Qt::Key_F7:
-        case Qt::Key_F8:
-        case Qt::Key_F9:
-        case Qt::Key_F11: functionKey(key); return true;
-        default: return false;
-    }
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        if (handleKey(static_cast<QKeyEvent*>(event)->key())) return true;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        for (const auto& [id, icon] : icons_)
-            if (icon == watched && icon->isEnabled()) {
-                runGuarded(id, [this, id] { iconClicked(id); });
-                return true;
-            }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(event->key())) QDialog::keyPressEvent(event);
-}
-
-void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.addAction("&About Arkelon - Pro Edition", this, [this] { about(); });
-    menu.exec(event->globalPos());
-}
 
 void MainWindow::reject() {
     if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
