@@ -1,7 +1,6 @@
 #include "core/ops/store_file.h"
 
 #include "core/common/reason.h"
-#include "core/pack/checksum.h"
 #include "core/store/item_insert.h"
 #include "core/store/revisions.h"
 
@@ -29,22 +28,21 @@ StoreFileResult unchanged(std::string_view name, int64_t revision) {
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
                                                            Progress* progress) {
-    const std::string name = shortName(path);
     std::string date = modifiedDateText(path);
-    const FileCrc crc = fileChecksum(path);
-    if (crc.error != 0) {
-        StoreFileResult result =
-            ended(StoreStatus::Refused, {"Unable to read file: " + name + ".", systemErrorText(crc.error)});
-        result.readError = crc.error;
+    // Packing an unchanged file is wasted work: it is recognised once read, and again once writing.
+    int64_t sameRevision = 0;
+    PackResult packing = packFileOrReason(path, compressionFilters, progress, [&](const std::string& checksum) {
+        if (checksum == "0") return false;
+        const std::optional<int64_t> same = findSameChecksum(db, path, checksum);
+        sameRevision = same.value_or(0);
+        return same.has_value();
+    });
+    if (packing.skippedChecksum) return unchanged(shortName(path), sameRevision);
+    if (!packing.packed) {
+        StoreFileResult result = ended(StoreStatus::Refused, std::move(packing.refusal));
+        result.readError = packing.readError;
         return result;
     }
-    // Packing an unchanged file is wasted work: skip it early, and again once writing.
-    const std::string checksum = checksumText(crc);
-    if (checksum != "0") {
-        if (const auto same = findSameChecksum(db, path, checksum)) return unchanged(name, *same);
-    }
-    PackResult packing = packFileOrReason(path, compressionFilters, progress);
-    if (!packing.packed) return ended(StoreStatus::Refused, std::move(packing.refusal));
     return FileToStore{path, std::move(date), std::move(*packing.packed)};
 }
 

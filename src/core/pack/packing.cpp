@@ -35,21 +35,28 @@ struct Report {
 };
 
 PackResult refused(std::string headline, std::string detail = {}) {
-    return {std::nullopt, {std::move(headline), std::move(detail)}};
+    return {std::nullopt, {std::move(headline), std::move(detail)}, 0, std::nullopt};
+}
+
+PackResult unreadable(const std::string& name, int error) {
+    PackResult result = refused("Unable to read file: " + name + ".", systemErrorText(error));
+    result.readError = error;
+    return result;
 }
 
 PackResult tooLarge(const std::string& name) {
     return refused("File is too large: " + name + ".\nA vault item holds at most 1000000000 bytes.");
 }
 
-PackResult pack(const std::string& path, const std::vector<std::string>& userFilters, const Report& report) {
+PackResult pack(const std::string& path, const std::vector<std::string>& userFilters, const Report& report,
+                const SkipChecksum& skip) {
     const std::string name = shortName(path);
     // The name column and the archive entry hold UTF-8 text: other bytes would come back as
     // another name, which restores to another place.
     if (!isValidUtf8(path))
         return refused("Unable to add: " + name + ".\nIts name is not valid UTF-8 text; rename the file first.");
     const FileForReading file = openForReading(path);
-    if (!file.fd.valid()) return refused("Unable to read file: " + name + ".", systemErrorText(file.error));
+    if (!file.fd.valid()) return unreadable(name, file.error);
     const struct stat& info = file.info;
     const int64_t length = info.st_size;
     if (length < 1) return refused("File is empty: " + name + ".");
@@ -80,19 +87,22 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     if (got < 1) {
         const int error = errno;
         report.waitCursor(false);
-        return got < 0 ? refused("Unable to read file: " + name + ".", systemErrorText(error))
-                       : refused("File is empty: " + name + ".");
+        return got < 0 ? unreadable(name, error) : refused("File is empty: " + name + ".");
     }
     const std::span<const unsigned char> bytes(buffer, static_cast<size_t>(got));
     const uint32_t crc = crc32Of(bytes);
     packed.regsize = got;
     packed.checksum = checksumText(0, crc);
+    if (skip && skip(packed.checksum)) {
+        report.waitCursor(false);
+        return {std::nullopt, {}, 0, packed.checksum};
+    }
 
     if (!compress) {
         packed.content.resize(bytes.size());
         packed.type = storedType(path);
         report.waitCursor(false);
-        return {std::move(packed), {}};
+        return {std::move(packed), {}, 0, std::nullopt};
     }
 
     report.status("Compressing " + name);
@@ -109,7 +119,7 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     if (static_cast<int64_t>(archive->size()) > kMaxItemBytes) return tooLarge(name);
     packed.content = std::move(*archive);
     packed.type = "zip";
-    return {std::move(packed), {}};
+    return {std::move(packed), {}, 0, std::nullopt};
 }
 
 constexpr std::string_view kDamagedItem = "Error: The item's content is damaged";
@@ -136,12 +146,12 @@ std::string storedType(std::string_view path) {
 }
 
 PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
-                            Progress* progress) {
-    return pack(path, userFilters, Report{progress});
+                            Progress* progress, const SkipChecksum& skip) {
+    return pack(path, userFilters, Report{progress}, skip);
 }
 
 std::optional<PackedFile> packFileSilently(const std::string& path, const std::vector<std::string>& userFilters) {
-    return pack(path, userFilters, Report{}).packed;
+    return pack(path, userFilters, Report{}, {}).packed;
 }
 
 ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,

@@ -2,6 +2,7 @@
 // How a file's bytes become an item's content (packFile), and how that content becomes a
 // file again (writeContentToFile): the one rule every reader of items applies.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,13 +41,20 @@ struct PackResult {
     std::optional<PackedFile> packed;
     // Why the file was refused when nothing was packed.
     Reason refusal;
+    // Refused because the file could not be read: the errno (or kNotRegularFile).
+    int readError = 0;
+    // The checksum the skip test recognised: nothing was packed, nothing is wrong.
+    std::optional<std::string> skippedChecksum;
 };
+
+// Asked with the checksum text of the bytes read, before they are packed: true skips the file.
+using SkipChecksum = std::function<bool(const std::string& checksum)>;
 
 // Reads the file once and packs it: a one-entry zip archive named with the short name, or the
 // bytes unchanged for a file that is not compressible. A given `progress` shows the work in
 // the status line and the wait cursor.
 PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
-                            Progress* progress);
+                            Progress* progress, const SkipChecksum& skip = {});
 // For the headless runs and worker threads: shows nothing.
 std::optional<PackedFile> packFileSilently(const std::string& path,
                                            const std::vector<std::string>& userFilters);
