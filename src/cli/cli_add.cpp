@@ -1,11 +1,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "core/common/reason.h"
+#include "core/ops/store_engine.h"
 #include "core/ops/store_file.h"
 #include "core/ops/text_entry.h"
 #include "core/ports/reason_text.h"
@@ -102,12 +106,9 @@ private:
     bool recursive_;
 };
 
-// The window's add without its questions: an unchanged file is skipped, anything else
-// becomes the next revision; nothing stored is ever replaced.
-StoreStatus addOne(CliContext& context, const std::string& path) {
-    const CliOptions& options = context.options();
-    const StoreFileResult result = storeFile(
-        context.db(), path, {options.description, options.category, context.filters()});
+// Tells what happened to one file; the window's add without its questions: an unchanged file
+// is skipped, anything else becomes the next revision, nothing stored is ever replaced.
+void tellResult(CliContext& context, const std::string& path, const StoreFileResult& result) {
     switch (result.status) {
         case StoreStatus::Stored: break;
         case StoreStatus::Unchanged: showInformation(context.prompts(), plainText(result.reason)); break;
@@ -119,7 +120,6 @@ StoreStatus addOne(CliContext& context, const std::string& path) {
                                              : plainText(result.reason));
             break;
     }
-    return result.status;
 }
 
 bool categoryExists(sqlite3* db, const std::string& category) {
@@ -156,20 +156,35 @@ int runAdd(CliContext& context) {
     TerminalProgress& progress = context.progress();
     progress.setRange(0, static_cast<int>(plan.files.size()));
     progress.showBar(true);
+    StoreEngine engine({context.vaultPath(), context.filters(),
+                        options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()))});
+    for (const std::string& path : plan.files) engine.submit({path, options.description, options.category});
+    engine.close();
+
+    // Reports arrive in any order; they are told in the order of the files.
+    std::map<size_t, StoreFileResult> arrived;
+    size_t told = 0;
     std::vector<std::string> stored;
     int unchanged = 0;
     int failures = plan.failures;
-    for (size_t i = 0; i < plan.files.size(); ++i) {
-        progress.setStatus(shortName(plan.files[i]));
-        progress.setPosition(static_cast<int>(i));
-        progress.repaint();
-        switch (addOne(context, plan.files[i])) {
-        case StoreStatus::Stored: stored.push_back(plan.files[i]); break;
-        case StoreStatus::Unchanged: ++unchanged; break;
-        case StoreStatus::Refused:
-        case StoreStatus::Failed:
-        case StoreStatus::NoRevisionLeft: ++failures; break;
+    while (told < plan.files.size() && !engine.done()) {
+        for (StoreReport& report : engine.takeReports(std::chrono::milliseconds(100)))
+            arrived.emplace(report.index, std::move(report.result));
+        for (auto next = arrived.find(told); next != arrived.end(); next = arrived.find(++told)) {
+            const std::string& path = plan.files[told];
+            tellResult(context, path, next->second);
+            switch (next->second.status) {
+                case StoreStatus::Stored: stored.push_back(path); break;
+                case StoreStatus::Unchanged: ++unchanged; break;
+                case StoreStatus::Refused:
+                case StoreStatus::Failed:
+                case StoreStatus::NoRevisionLeft: ++failures; break;
+            }
+            arrived.erase(next);
         }
+        progress.setStatus(told < plan.files.size() ? shortName(plan.files[told]) : std::string());
+        progress.setPosition(static_cast<int>(told));
+        progress.repaint();
     }
     progress.showBar(false);
     if (!stored.empty()) context.changeLog().write(context.vault(), "Added: " + joined(stored));

@@ -19,10 +19,14 @@ constexpr OptionName kOptionNames[] = {
     {"--help", kHelp, false},           {"-h", kHelp, false},          {"--recursive", kRecursive, false},
     {"-r", kRecursive, false},          {"--json", kJson, false},      {"--force", kForce, false},
     {"--description", kDescription, true}, {"--category", kCategory, true}, {"--revision", kRevision, true},
-    {"--to", kTo, true},                {"--key-file", kKeyFile, true},
+    {"--to", kTo, true},                {"--key-file", kKeyFile, true}, {"--jobs", kJobs, true},
+    {"-j", kJobs, true},
 };
 
-std::optional<int64_t> parseRevision(std::string_view text) {
+constexpr int64_t kMaxJobs = 256;
+
+// A whole number from 1 on.
+std::optional<int64_t> parseCount(std::string_view text) {
     int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
@@ -39,11 +43,17 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
     case kDescription: options.description = value; break;
     case kCategory: options.category = value; break;
     case kRevision:
-        options.revision = parseRevision(value);
+        options.revision = parseCount(value);
         if (!options.revision) return "--revision needs a whole number from 1 on, not '" + value + "'";
         break;
     case kTo: options.to = value; break;
     case kKeyFile: options.keyFile = value; break;
+    case kJobs:
+        if (const auto jobs = parseCount(value); jobs && *jobs <= kMaxJobs) {
+            options.jobs = static_cast<unsigned>(*jobs);
+            break;
+        }
+        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value + "'";
     }
     return {};
 }

@@ -22,6 +22,7 @@ enum CliOption : unsigned {
     kRevision = 64,
     kTo = 128,
     kKeyFile = 256,
+    kJobs = 512,
 };
 
 struct Command;
@@ -37,6 +38,8 @@ struct CliOptions {
     std::optional<int64_t> revision;
     std::string to = ".";
     std::string keyFile;
+    // Worker threads; none given: one per core.
+    std::optional<unsigned> jobs;
 };
 
 struct ParsedCommandLine {

@@ -12,10 +12,11 @@ constexpr size_t kMany = static_cast<size_t>(-1);
 constexpr Command kCommands[] = {
     {"create", "create VAULT", "Makes a new empty plain vault; VAULT must end in .ddb and must not exist.", kHelp, 1,
      1, runCreate},
-    {"add", "add VAULT PATH... [--recursive] [--description TEXT] [--category NAME]",
+    {"add", "add VAULT PATH... [--recursive] [--description TEXT] [--category NAME] [--jobs N]",
      "Stores files (and what folders hold, with --recursive). Unchanged files are skipped; a changed file\n"
-     "becomes a new revision. Description and category default to \"none\"; the category must exist.",
-     kHelp | kRecursive | kDescription | kCategory | kKeyFile, 2, kMany, runAdd},
+     "becomes a new revision. Description and category default to \"none\"; the category must exist.\n"
+     "N files are packed at once (default: one per core).",
+     kHelp | kRecursive | kDescription | kCategory | kKeyFile | kJobs, 2, kMany, runAdd},
     {"list", "list VAULT [--json]", "Shows every stored revision, as a table or as JSON.", kHelp | kJson | kKeyFile, 1,
      1, runList},
     {"extract", "extract VAULT NAME [--revision N] [--to DIR] [--force]",

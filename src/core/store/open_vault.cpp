@@ -154,7 +154,7 @@ void closeVault(OpenVault& vault, const VaultHooks& hooks) {
 }
 
 void applyConnectionSettings(const Connection& connection) {
-    executeIgnoringResult(connection.get(), "PRAGMA synchronous=0;");
+    executeIgnoringResult(connection.get(), "PRAGMA synchronous=FULL;");
     executeIgnoringResult(connection.get(), "PRAGMA temp_store=2;");
 }
 

@@ -49,7 +49,8 @@ Outcome reopenVault(OpenVault& vault, Progress& progress);
 // Records "Close" when open, then closes the connection.
 void closeVault(OpenVault& vault, const VaultHooks& hooks);
 
-// Connection settings of every vault connection: no synchronous writes, temp data in memory.
+// Connection settings of every vault connection: a commit reaches the disk before it returns,
+// so a crash or a power cut never leaves a half-written vault; temp data in memory.
 void applyConnectionSettings(const Connection& connection);
 
 // Adds the `shortname` column to vaults made before it existed and fills it. Fails only when

@@ -1,6 +1,8 @@
 #pragma once
 // One write transaction taken before anything is read, so that programs writing the same
-// vault take turns instead of deciding on what the other is about to change.
+// vault take turns instead of deciding on what the other is about to change. Inside a
+// transaction already open on the connection (a batch of many rows), it joins that one: the
+// batch commits or rolls back the whole.
 #include <string>
 
 struct sqlite3;
@@ -27,6 +29,7 @@ private:
 
     sqlite3* db_;
     bool begun_ = false;
+    bool joined_ = false;
     bool busy_ = false;
     std::string errorText_;
 };

@@ -45,7 +45,7 @@ TEST_F(OpenVaultTest, EmptyValidVaultOpensAndRecordsOpenAndClose) {
     EXPECT_TRUE(vault.open);
     EXPECT_FALSE(vault.secure);
     EXPECT_EQ(vault.path, dir.file("v.ddb"));
-    EXPECT_EQ(queryInteger(vault.connection.get(), "PRAGMA synchronous"), 0);
+    EXPECT_EQ(queryInteger(vault.connection.get(), "PRAGMA synchronous"), 2) << "FULL: a commit is on disk";
     EXPECT_EQ(queryInteger(vault.connection.get(), "PRAGMA temp_store"), 2);
     closeVault(vault, hooks);
     EXPECT_FALSE(vault.connection);

@@ -1,0 +1,279 @@
+#include "core/ops/store_engine.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <variant>
+
+#include "core/common/reason.h"
+#include "core/store/connection.h"
+#include "core/store/open_vault.h"
+#include "core/store/statement.h"
+#include "core/store/write_transaction.h"
+
+namespace arkelon {
+
+namespace {
+
+uint64_t fileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+StoreFileResult failedResult(Reason why) {
+    StoreFileResult result;
+    result.status = StoreStatus::Failed;
+    result.reason = std::move(why);
+    return result;
+}
+
+Reason unableToAdd(const std::string& path, std::string detail) {
+    return {"Unable to add: " + shortName(path) + ".", std::move(detail)};
+}
+
+// The rows written since the last commit, reported only once it succeeds.
+class Batch {
+public:
+    explicit Batch(sqlite3* db) : db_(db) {}
+
+    bool open() const { return transaction_.has_value(); }
+    uint64_t bytes() const { return bytes_; }
+    std::chrono::steady_clock::time_point started() const { return started_; }
+
+    // Opens the batch; false (with the reason) when the vault refused.
+    bool begin(std::string& why) {
+        transaction_.emplace(db_);
+        if (transaction_->begun()) {
+            started_ = std::chrono::steady_clock::now();
+            return true;
+        }
+        why = failureReason(db_, transaction_->busy(), transaction_->errorText());
+        transaction_.reset();
+        return false;
+    }
+
+    void add(StoreReport written, uint64_t bytes) {
+        written_.push_back(std::move(written));
+        bytes_ += bytes;
+    }
+
+    // Commits; the rows become reports, stored or, when the commit failed, failed.
+    std::vector<StoreReport> commit(const std::vector<std::string>& paths) {
+        const bool committed = transaction_->commit();
+        std::string why;
+        if (!committed) why = failureReason(db_, transaction_->busy(), transaction_->errorText());
+        transaction_.reset();
+        std::vector<StoreReport> done = std::move(written_);
+        if (!committed)
+            for (size_t k = 0; k < done.size(); ++k) done[k].result = failedResult(unableToAdd(paths[k], why));
+        written_.clear();
+        bytes_ = 0;
+        return done;
+    }
+
+private:
+    sqlite3* db_;
+    std::optional<WriteTransaction> transaction_;
+    std::vector<StoreReport> written_;
+    uint64_t bytes_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace
+
+StoreEngine::StoreEngine(StoreEngineSettings settings) : settings_(std::move(settings)) {
+    const unsigned wanted = settings_.workers < 1 ? 1 : settings_.workers;
+    workersRunning_ = wanted;
+    try {
+        writer_ = std::thread([this] { write(); });
+        while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        std::lock_guard lock(mutex_);
+        workersRunning_ -= wanted - static_cast<unsigned>(workers_.size());
+        // Without the writer or a single worker nothing can be stored: every request is told so.
+        threadless_ = !writer_.joinable() || workers_.empty();
+        if (threadless_) cancelled_ = closed_ = true;
+        if (!writer_.joinable()) writerDone_ = true;
+        changed_.notify_all();
+    }
+}
+
+StoreEngine::~StoreEngine() {
+    cancel();
+    for (std::thread& worker : workers_) worker.join();
+    if (writer_.joinable()) writer_.join();
+}
+
+size_t StoreEngine::submit(StoreRequest request) {
+    std::lock_guard lock(mutex_);
+    const size_t index = submitted_++;
+    if (threadless_) {
+        reports_.push_back({index, failedResult(unableToAdd(request.path, systemErrorText(EAGAIN)))});
+        changed_.notify_all();
+        return index;
+    }
+    if (cancelled_) return index;
+    input_.emplace_back(index, std::move(request));
+    changed_.notify_all();
+    return index;
+}
+
+void StoreEngine::close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+}
+
+void StoreEngine::cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    closed_ = true;
+    input_.clear();
+    changed_.notify_all();
+}
+
+std::vector<StoreReport> StoreEngine::takeReports(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, wait, [this] { return !reports_.empty() || writerDone_; });
+    std::vector<StoreReport> taken = std::move(reports_);
+    reports_.clear();
+    return taken;
+}
+
+bool StoreEngine::done() {
+    std::lock_guard lock(mutex_);
+    return writerDone_ && reports_.empty();
+}
+
+bool StoreEngine::inputEnded() const { return closed_ && input_.empty(); }
+
+bool StoreEngine::cancelledNow() {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+uint64_t StoreEngine::reserve(uint64_t bytes) {
+    std::unique_lock lock(mutex_);
+    // A file above the whole allowance waits until nothing else is in flight.
+    changed_.wait(lock, [&] { return cancelled_ || inFlight_ == 0 || inFlight_ + bytes <= settings_.bytesInFlight; });
+    inFlight_ += bytes;
+    return bytes;
+}
+
+void StoreEngine::release(uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    inFlight_ -= bytes;
+    changed_.notify_all();
+}
+
+void StoreEngine::report(size_t index, StoreFileResult result) {
+    std::lock_guard lock(mutex_);
+    reports_.push_back({index, std::move(result)});
+    changed_.notify_all();
+}
+
+void StoreEngine::work() {
+    // A connection of its own for the identical-content check; without one, the writer's
+    // check inside its transaction still refuses a stored content.
+    Connection reader;
+    reader.open(settings_.vaultPath);
+    for (;;) {
+        std::pair<size_t, StoreRequest> next;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return cancelled_ || !input_.empty() || inputEnded(); });
+            if (cancelled_ || input_.empty()) break;
+            next = std::move(input_.front());
+            input_.pop_front();
+        }
+        auto& [index, request] = next;
+        const uint64_t charge = reserve(fileSize(request.path));
+        if (cancelledNow()) {
+            release(charge);
+            break;
+        }
+        auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr);
+        if (auto* ended = std::get_if<StoreFileResult>(&read)) {
+            release(charge);
+            report(index, std::move(*ended));
+            continue;
+        }
+        std::lock_guard lock(mutex_);
+        packed_.push_back({index, std::move(request), std::move(std::get<FileToStore>(read)), charge});
+        changed_.notify_all();
+    }
+    std::lock_guard lock(mutex_);
+    --workersRunning_;
+    changed_.notify_all();
+}
+
+void StoreEngine::write() {
+    Connection connection;
+    const bool opened = connection.open(settings_.vaultPath);
+    if (opened) applyConnectionSettings(connection);
+    Batch batch(connection.get());
+    std::vector<std::string> batchPaths;
+    const auto commit = [&] {
+        std::vector<StoreReport> done = batch.commit(batchPaths);
+        batchPaths.clear();
+        std::lock_guard lock(mutex_);
+        for (StoreReport& written : done) reports_.push_back(std::move(written));
+        changed_.notify_all();
+    };
+    for (;;) {
+        std::optional<Packed> item;
+        bool finished = false;
+        {
+            std::unique_lock lock(mutex_);
+            const auto ready = [this] {
+                return !packed_.empty() || cancelled_ || (inputEnded() && workersRunning_ == 0);
+            };
+            if (batch.open())
+                changed_.wait_until(lock, batch.started() + settings_.batchAge, ready);
+            else
+                changed_.wait(lock, ready);
+            if (!packed_.empty() && !cancelled_) {
+                item.emplace(std::move(packed_.front()));
+                packed_.pop_front();
+            } else {
+                finished = cancelled_ || (inputEnded() && workersRunning_ == 0 && packed_.empty());
+            }
+            if (cancelled_) {
+                for (const Packed& dropped : packed_) inFlight_ -= dropped.charge;
+                packed_.clear();
+                changed_.notify_all();
+            }
+        }
+        if (item) {
+            std::string why;
+            if (!opened) why = "Error: The vault could not be opened";
+            if (opened && !batch.open()) batch.begin(why);
+            if (!batch.open()) {
+                release(item->charge);
+                report(item->index, failedResult(unableToAdd(item->file.path, why)));
+                continue;
+            }
+            StoreFileOptions options{item->request.description, item->request.category, settings_.compressionFilters};
+            StoreFileResult result = storeReadFile(connection.get(), item->file, options);
+            const uint64_t bytes = item->file.packed.content.size();
+            const std::string path = item->file.path;
+            release(item->charge);
+            if (result.status == StoreStatus::Stored) {
+                batch.add({item->index, std::move(result)}, bytes);
+                batchPaths.push_back(path);
+            } else {
+                report(item->index, std::move(result));
+            }
+        }
+        const bool old = batch.open() && std::chrono::steady_clock::now() >= batch.started() + settings_.batchAge;
+        if (batch.open() && (finished || old || batch.bytes() >= settings_.batchBytes)) commit();
+        if (finished) break;
+    }
+    std::lock_guard lock(mutex_);
+    writerDone_ = true;
+    changed_.notify_all();
+}
+
+}  // namespace arkelon

@@ -1,0 +1,98 @@
+#pragma once
+// The engine every bulk store runs on. Packing workers read each file once, check it against
+// the vault and pack it, in parallel; one writer thread stores the results on a connection of
+// its own, in batched transactions, so a sync to disk serves many files. Memory is bounded by
+// the bytes in flight, not by the number of files, and a file is reported stored only once
+// its batch has committed.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ops/store_file.h"
+
+namespace arkelon {
+
+struct StoreRequest {
+    std::string path;
+    std::string description;
+    std::string category;
+};
+
+struct StoreEngineSettings {
+    std::string vaultPath;
+    std::vector<std::string> compressionFilters;
+    // Packing workers; with one, reading and packing still overlap with writing.
+    unsigned workers = 1;
+    // Bytes read or packed and not yet written; a bigger file travels alone.
+    uint64_t bytesInFlight = uint64_t{256} << 20;
+    // A batch commits once it holds this many bytes or is this old, and at the end.
+    uint64_t batchBytes = uint64_t{64} << 20;
+    std::chrono::milliseconds batchAge{500};
+};
+
+struct StoreReport {
+    // The request's place in the order of submission.
+    size_t index = 0;
+    StoreFileResult result;
+};
+
+class StoreEngine {
+public:
+    explicit StoreEngine(StoreEngineSettings settings);
+    // Cancels what is left and waits for the threads.
+    ~StoreEngine();
+    StoreEngine(const StoreEngine&) = delete;
+    StoreEngine& operator=(const StoreEngine&) = delete;
+
+    // Queues one file and returns its index. Two files of one path must not be queued in one run.
+    size_t submit(StoreRequest request);
+    // No more requests: what is queued is stored and committed.
+    void close();
+    // Stops between files: nothing more is read, what was written is committed and reported,
+    // files not reached are never reported.
+    void cancel();
+
+    // Waits up to `wait` for reports and hands over those that arrived since the last call.
+    std::vector<StoreReport> takeReports(std::chrono::milliseconds wait);
+    // True once the engine has reported everything it will report.
+    bool done();
+
+private:
+    struct Packed {
+        size_t index;
+        StoreRequest request;
+        FileToStore file;
+        uint64_t charge;
+    };
+
+    void work();
+    void write();
+    uint64_t reserve(uint64_t bytes);
+    void release(uint64_t bytes);
+    void report(size_t index, StoreFileResult result);
+    bool inputEnded() const;
+    bool cancelledNow();
+
+    const StoreEngineSettings settings_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<size_t, StoreRequest>> input_;
+    std::deque<Packed> packed_;
+    std::vector<StoreReport> reports_;
+    size_t submitted_ = 0;
+    unsigned workersRunning_ = 0;
+    uint64_t inFlight_ = 0;
+    bool closed_ = false;
+    bool cancelled_ = false;
+    bool writerDone_ = false;
+    bool threadless_ = false;
+    std::vector<std::thread> workers_;
+    std::thread writer_;
+};
+
+}  // namespace arkelon
