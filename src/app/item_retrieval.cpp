@@ -1,5 +1,6 @@
 #include "app/item_retrieval.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "app/voice_tip.h"
 #include "core/common/path_rules.h"
 #include "core/ops/item_write.h"
+#include "core/ops/restore_run.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
@@ -152,7 +154,6 @@ bool ItemRetrieval::restoreAll() {
     Prompts& prompts = context_.services.prompts;
     Progress& progress = context_.services.progress;
     ItemList& list = context_.state.list;
-    sqlite3* db = context_.state.vault.connection.get();
     voiceTip(context_.services.folders, context_.speech,
              "This should be used to restore your PC files using your vault items. In all restore cases the latest "
              "revision of the vault item is used.");
@@ -179,20 +180,33 @@ bool ItemRetrieval::restoreAll() {
     progress.setStatus("Restoring PC Files From Vault - Press ESC key to cancel...");
     progress.repaint();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The workers keep as close to what the window shows as there are of them, so that Escape
+    // stops the restore between files.
+    RestoreSettings settings{context_.state.vault.path, static_cast<unsigned>(std::clamp(context_.state.boost, 1, 10))};
+    settings.lookahead = settings.workers;
+    RestoreRun run(settings, names);
+    size_t shown = 0;
+    bool ended = false;
+    bool cancelled = false;
+    while (!ended) {
+        ended = cancelled ? run.wait(std::chrono::milliseconds(100)) : run.wait(std::chrono::milliseconds(100), shown);
+        for (const size_t done = run.finished(); !cancelled && shown < done; ++shown) {
+            progress.setPosition(static_cast<int>(shown));
+            progress.setStatus("Restoring " + std::to_string(shown) + " ( " + shortName(names[shown]) +
+                               " ) from a list of " + std::to_string(total) + "...");
+            progress.repaint();
+            cancelled = userCancelled(progress, prompts);
+            if (cancelled)
+                run.cancel();
+            else
+                run.acknowledge(shown + 1);
+        }
+    }
     std::vector<std::string> failures;
-    for (int i = 0; i < total; ++i) {
-        const std::string& name = names[static_cast<size_t>(i)];
-        const ItemKey key{name, latestRevision(db, name)};
-        if (!hasSourceFile(db, name)) continue;
-        progress.setWaitCursor(true);
-        if (const ItemWrite written = writeToSource(db, key, progress); !written)
-            failures.push_back("Unable to restore: " + name + ". " + written.reason);
-        progress.setWaitCursor(false);
-        progress.setPosition(i);
-        progress.setStatus("Restoring " + std::to_string(i) + " ( " + shortName(name) + " ) from a list of " +
-                           std::to_string(total) + "...");
-        progress.repaint();
-        if (userCancelled(progress, prompts)) break;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::optional<RestoreResult>& result = run.results()[i];
+        if (result && (result->status == RestoreStatus::Failed || result->status == RestoreStatus::NotAPath))
+            failures.push_back("Unable to restore: " + names[i] + ". " + result->reason);
     }
     progress.setPosition(0);
     progress.showBar(false);

@@ -1,56 +1,37 @@
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/item_names.h"
-#include "core/common/file_bytes.h"
 #include "core/common/reason.h"
-#include "core/ops/item_write.h"
-#include "core/ops/sync_store.h"
-#include "core/pack/checksum.h"
+#include "core/ops/restore_run.h"
 #include "core/pack/packing.h"
-#include "core/store/item_key.h"
 #include "core/store/item_queries.h"
-#include "core/store/revisions.h"
 
 namespace arkelon::cli {
 
 namespace {
 
-enum class RestoreResult { Restored, UpToDate, Skipped, Failed };
-
-RestoreResult restoreOne(CliContext& context, const std::string& name) {
-    sqlite3* db = context.db();
+// Tells what happened to one item; true when it counts as a failure.
+bool told(CliContext& context, const std::string& name, const std::optional<RestoreResult>& result) {
     Prompts& prompts = context.prompts();
-    if (!hasSourceFile(db, name)) {
-        if (context.vaultHeldElsewhere()) return RestoreResult::Failed;
+    if (!result) return true;
+    switch (result->status) {
+    case RestoreStatus::Restored:
+    case RestoreStatus::UpToDate: return false;
+    case RestoreStatus::NoSourceFile:
         showInformation(prompts, shortName(name) + " was captured into the vault and has no source path to go back to.");
-        return RestoreResult::Skipped;
+        return false;
+    case RestoreStatus::NotAPath: showError(prompts, "Unable to restore: " + name + " (not a path on this system)."); break;
+    case RestoreStatus::Differs:
+        showError(prompts, name + " exists and differs from the vault; add --force to replace it.");
+        break;
+    case RestoreStatus::Failed: showError(prompts, "Unable to restore: " + name + ". " + result->reason); break;
     }
-    // Names from vaults made on Windows ("C:\...") name no place here.
-    if (name.empty() || name.front() != '/') {
-        showError(prompts, "Unable to restore: " + name + " (not a path on this system).");
-        return RestoreResult::Failed;
-    }
-    const ItemKey key{name, latestRevision(db, name)};
-    if (pathExists(name)) {
-        const auto stored = storedRevision(db, name, key.revision);
-        const FileCrc disk = fileChecksum(name);
-        // No use asking for --force: it is never replaced.
-        if (disk.error == kNotRegularFile) {
-            showError(prompts, "Unable to restore: " + name + ". " + systemErrorText(disk.error));
-            return RestoreResult::Failed;
-        }
-        if (stored && stored->checksum != "0" && checksumText(disk) == stored->checksum) return RestoreResult::UpToDate;
-        if (!context.options().force) {
-            showError(prompts, name + " exists and differs from the vault; add --force to replace it.");
-            return RestoreResult::Failed;
-        }
-    }
-    if (const ItemWrite written = writeItemToFile(db, key, name, context.progress(), MissingFolders::Create);
-        !written) {
-        showError(prompts, "Unable to restore: " + name + ". " + written.reason);
-        return RestoreResult::Failed;
-    }
-    return RestoreResult::Restored;
+    return true;
 }
 
 }  // namespace
@@ -71,18 +52,19 @@ int runRestore(CliContext& context) {
     TerminalProgress& progress = context.progress();
     progress.setRange(0, static_cast<int>(names.size()));
     progress.showBar(true);
+    RestoreSettings settings{context.vaultPath(), options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()))};
+    settings.skipUpToDate = true;
+    settings.replaceDiffering = options.force;
+    RestoreRun run(settings, names);
+    while (!run.wait(std::chrono::milliseconds(100))) {
+        progress.setPosition(static_cast<int>(run.finished()));
+        progress.repaint();
+    }
     int restored = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        progress.setStatus(shortName(names[i]));
-        progress.setPosition(static_cast<int>(i));
-        progress.repaint();
-        if (context.vaultHeldElsewhere()) break;
-        switch (restoreOne(context, names[i])) {
-        case RestoreResult::Restored: ++restored; break;
-        case RestoreResult::Failed: ++failures; break;
-        case RestoreResult::UpToDate:
-        case RestoreResult::Skipped: break;
-        }
+        const auto& result = run.results()[i];
+        if (result && result->status == RestoreStatus::Restored) ++restored;
+        if (told(context, names[i], result)) ++failures;
     }
     progress.showBar(false);
     if (restored > 0) context.changeLog().write(context.vault(), "Restored");

@@ -23,10 +23,11 @@ constexpr Command kCommands[] = {
      "Writes one item (its newest revision unless --revision) into DIR (default: the current folder).\n"
      "NAME is the full stored path or the file name. An existing file is replaced only with --force.",
      kHelp | kRevision | kTo | kForce | kKeyFile, 2, 2, runExtract},
-    {"restore", "restore VAULT [NAME...] [--force]",
+    {"restore", "restore VAULT [NAME...] [--force] [--jobs N]",
      "Writes the newest revision of the named items (all items without NAME) back to their source paths.\n"
-     "A differing file already there is replaced only with --force.",
-     kHelp | kForce | kKeyFile, 1, kMany, runRestore},
+     "A differing file already there is replaced only with --force. N files are written at once\n"
+     "(default: one per core).",
+     kHelp | kForce | kKeyFile | kJobs, 1, kMany, runRestore},
     {"sync", "sync VAULT",
      "Compares every item with its source file and stores changed files as new revisions;\n"
      "prints the result lines on standard output.",
