@@ -3,14 +3,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "core/common/reason.h"
 #include "core/common/vault_date.h"
 #include "core/ops/checksum_ahead.h"
+#include "core/ops/store_engine.h"
 #include "core/ops/sync_store.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
@@ -72,45 +75,65 @@ std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std
     return plans;
 }
 
-std::optional<PackedFile> packFor(const std::string& path, const std::vector<std::string>& filters,
-                                  const SyncReport& report) {
-    PackResult packing = packFileOrReason(path, filters, report.progress);
-    if (!packing.packed && report.refused) report.refused(packing.refusal);
-    return std::move(packing.packed);
-}
+// The result line of each compared name, in the order of the names, and the counts.
+class SyncLines {
+public:
+    SyncLines(const std::vector<std::string>& names, const SyncReport& report, SyncCounts& counts)
+        : names_(names), lines_(names.size()), report_(report), counts_(counts) {}
 
-void compareOne(sqlite3* db, const std::string& name, const Plan& plan, const FileCrc& disk,
-                const std::vector<std::string>& filters, const SyncReport& report, SyncCounts& counts,
-                SyncLog& log) {
-    const auto fail = [&](std::string line) {
-        log.push_back(std::move(line));
-        ++counts.failures;
-    };
-    if (disk.error != 0) return fail(syncFailedLine(systemErrorText(disk.error), name));
-    if (disk.crc == 0) return;
+    void fail(size_t k, std::string line) {
+        lines_[k] = std::move(line);
+        ++counts_.failures;
+    }
+    void upToDate(size_t k) { lines_[k] = upToDateLine(names_[k]); }
+
+    // What the engine did with the changed file of name `k`.
+    void stored(size_t k, const StoreFileResult& result) {
+        switch (result.status) {
+            // Another program may have stored this content since the plan was made.
+            case StoreStatus::Unchanged: return upToDate(k);
+            case StoreStatus::Stored:
+                lines_[k] = storedLine(result, names_[k]);
+                ++counts_.added;
+                return;
+            case StoreStatus::Refused:
+                if (report_.refused) report_.refused(result.reason);
+                return fail(k, fileInUseLine(names_[k]));
+            case StoreStatus::Failed:
+            case StoreStatus::NoRevisionLeft: break;
+        }
+        fail(k, storedLine(result, names_[k]));
+    }
+
+    void appendTo(SyncLog& log) const {
+        for (const std::string& line : lines_)
+            if (!line.empty()) log.push_back(line);
+    }
+
+private:
+    const std::vector<std::string>& names_;
+    std::vector<std::string> lines_;
+    const SyncReport& report_;
+    SyncCounts& counts_;
+};
+
+// Hands a changed file to the engine; false when it was settled here.
+bool compareOne(size_t k, const std::string& name, const FileCrc& disk, const Plan& plan, SyncLines& lines) {
+    if (disk.error != 0) {
+        lines.fail(k, syncFailedLine(systemErrorText(disk.error), name));
+        return false;
+    }
+    if (disk.crc == 0) return false;
     if (checksumText(disk) == plan.stored->checksum) {
-        log.push_back(upToDateLine(name));
-        return;
+        lines.upToDate(k);
+        return false;
     }
     struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) return fail(syncFailedLine(systemErrorText(errno), name));
-    const std::string date = vaultDateText(info.st_mtime);
-    std::optional<PackedFile> packed = packFor(name, filters, report);
-    if (!packed) return fail(fileInUseLine(name));
-    if (report.progress) {
-        report.progress->setStatus("Synchronizing " + shortName(name));
-        report.progress->repaint();
+    if (::stat(name.c_str(), &info) != 0) {
+        lines.fail(k, syncFailedLine(systemErrorText(errno), name));
+        return false;
     }
-    // Another program may have stored this content since the plan was made.
-    const StoreFileResult stored =
-        storeSyncedFile(db, {name, date, std::move(*packed)}, plan.stored->category, SameAs::LatestRevision);
-    if (stored.status == StoreStatus::Unchanged) {
-        log.push_back(upToDateLine(name));
-        return;
-    }
-    if (stored.status != StoreStatus::Stored) return fail(storedLine(stored, name));
-    log.push_back(storedLine(stored, name));
-    ++counts.added;
+    return true;
 }
 
 }  // namespace
@@ -133,20 +156,33 @@ SyncCounts compareItems(Connection& connection, const std::string& vaultPath, co
         if (plans[k].visit && plans[k].stored) toRead[k] = names[k];
     ChecksumAhead checksums(std::move(toRead));
 
+    SyncLines lines(names, report, counts);
+    StoreEngine engine({vaultPath, filters, std::max(1u, std::thread::hardware_concurrency())});
+    std::unordered_map<size_t, size_t> nameOfRequest;
+    const auto settle = [&](std::chrono::milliseconds wait) {
+        for (const StoreReport& done : engine.takeReports(wait)) lines.stored(nameOfRequest[done.index], done.result);
+    };
     for (size_t k = 0; k < names.size(); ++k) {
         if (report.progress) report.progress->setPosition(static_cast<int>(k));
         const Plan& plan = plans[k];
         if (!plan.visit) continue;
-        if (plan.stored) compareOne(db, names[k], plan, checksums.result(k), filters, report, counts, log);
+        if (plan.stored && compareOne(k, names[k], checksums.result(k), plan, lines))
+            nameOfRequest[engine.submit({names[k], std::string(kSyncedDescription), plan.stored->category,
+                                         SameAs::LatestRevision})] = k;
         if (report.progress && report.cancel) {
+            settle(std::chrono::milliseconds(0));
             report.progress->setStatus("Synchronizing: " + shortName(names[k]));
             report.progress->repaint();
             if (report.cancel()) {
                 counts.cancelled = true;
+                engine.cancel();
                 break;
             }
         }
     }
+    engine.close();
+    while (!engine.done()) settle(std::chrono::milliseconds(100));
+    lines.appendTo(log);
     return counts;
 }
 

@@ -194,7 +194,7 @@ void StoreEngine::work() {
             release(charge);
             break;
         }
-        auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr);
+        auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs);
         if (auto* ended = std::get_if<StoreFileResult>(&read)) {
             release(charge);
             report(index, std::move(*ended));
@@ -256,6 +256,7 @@ void StoreEngine::write() {
                 continue;
             }
             StoreFileOptions options{item->request.description, item->request.category, settings_.compressionFilters};
+            options.sameAs = item->request.sameAs;
             StoreFileResult result = storeReadFile(connection.get(), item->file, options);
             const uint64_t bytes = item->file.packed.content.size();
             const std::string path = item->file.path;

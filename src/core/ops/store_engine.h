@@ -21,6 +21,7 @@ struct StoreRequest {
     std::string path;
     std::string description;
     std::string category;
+    SameAs sameAs = SameAs::AnyRevision;
 };
 
 struct StoreEngineSettings {

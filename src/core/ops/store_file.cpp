@@ -27,13 +27,12 @@ StoreFileResult unchanged(std::string_view name, int64_t revision) {
 
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
-                                                           Progress* progress) {
+                                                           Progress* progress, SameAs sameAs) {
     std::string date = modifiedDateText(path);
     // Packing an unchanged file is wasted work: it is recognised once read, and again once writing.
     int64_t sameRevision = 0;
     PackResult packing = packFileOrReason(path, compressionFilters, progress, [&](const std::string& checksum) {
-        if (checksum == "0") return false;
-        const std::optional<int64_t> same = findSameChecksum(db, path, checksum);
+        const std::optional<int64_t> same = findSameContent(db, path, checksum, sameAs);
         sameRevision = same.value_or(0);
         return same.has_value();
     });

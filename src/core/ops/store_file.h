@@ -60,7 +60,7 @@ struct FileToStore {
 // result; only what can be stored goes on.
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
-                                                           Progress* progress);
+                                                           Progress* progress, SameAs sameAs = SameAs::AnyRevision);
 
 // The second half: one write transaction, which checks again that the content is new.
 StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreFileOptions& options);

@@ -17,16 +17,6 @@ namespace arkelon {
 
 namespace {
 
-std::optional<int64_t> sameContent(sqlite3* db, std::string_view path, const PackedFile& packed, SameAs sameAs) {
-    // A checksum "0" is unknown and matches nothing.
-    if (packed.checksum == "0") return std::nullopt;
-    if (sameAs == SameAs::AnyRevision) return findSameChecksum(db, path, packed.checksum);
-    Statement latest(db, "select revision, checksum from vault where name=? order by revision desc limit 1");
-    latest.bind(path);
-    if (latest.nextRow(2) && latest.text(1) == packed.checksum) return latest.integer(0);
-    return std::nullopt;
-}
-
 StoreOutcome failed(sqlite3* db, bool busy, const std::string& errorText) {
     return {StoreResult::Failed, 0, failureReason(db, busy, errorText)};
 }
@@ -36,7 +26,7 @@ StoreOutcome storeInTransaction(sqlite3* db, std::string_view path, const Packed
                                 const std::function<StoreOutcome()>& write) {
     WriteTransaction transaction(db);
     if (!transaction.begun()) return failed(db, transaction.busy(), transaction.errorText());
-    if (const auto same = sameContent(db, path, packed, sameAs)) return {StoreResult::Same, *same, {}};
+    if (const auto same = findSameContent(db, path, packed.checksum, sameAs)) return {StoreResult::Same, *same, {}};
     StoreOutcome outcome = write();
     if (outcome.result != StoreResult::Stored) return outcome;
     if (!transaction.commit()) return failed(db, transaction.busy(), transaction.errorText());
@@ -49,6 +39,16 @@ StoreOutcome finish(sqlite3* db, Statement& statement, int64_t revision) {
 }
 
 }  // namespace
+
+std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, std::string_view checksum, SameAs sameAs) {
+    // A checksum "0" is unknown and matches nothing.
+    if (checksum == "0") return std::nullopt;
+    if (sameAs == SameAs::AnyRevision) return findSameChecksum(db, path, checksum);
+    Statement latest(db, "select revision, checksum from vault where name=? order by revision desc limit 1");
+    latest.bind(path);
+    if (latest.nextRow(2) && latest.text(1) == checksum) return latest.integer(0);
+    return std::nullopt;
+}
 
 std::string modifiedDateText(const std::string& path) {
     struct stat info {};

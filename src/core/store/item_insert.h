@@ -4,6 +4,7 @@
 // write transaction with the check that the content is not stored already, so that programs
 // adding to the same vault at once take turns and never store a revision twice.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ struct StoreOutcome {
 
 // Which stored revisions count as already holding the content.
 enum class SameAs { AnyRevision, LatestRevision };
+
+// The stored revision of `path` among those `sameAs` names whose checksum text is `checksum`.
+std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, std::string_view checksum, SameAs sameAs);
 
 // Inserts `packed` as the next revision of `path`, not scanned and without a label, unless
 // a stored revision holds the same content.
