@@ -18,6 +18,14 @@ public:
         return data_.get();
     }
 
+    // Gives back a buffer grown past `keep` bytes, so that one big file does not pin its size
+    // on a thread for the rest of a run.
+    void trim(size_t keep) {
+        if (capacity_ <= keep) return;
+        data_.reset();
+        capacity_ = 0;
+    }
+
 private:
     std::unique_ptr<unsigned char[]> data_;
     size_t capacity_ = 0;

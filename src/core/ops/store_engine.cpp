@@ -17,6 +17,9 @@ namespace arkelon {
 
 namespace {
 
+// What a worker keeps of its packing buffers between files.
+constexpr size_t kKeptScratch = size_t{8} << 20;
+
 uint64_t fileSize(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
@@ -175,9 +178,11 @@ void StoreEngine::report(size_t index, StoreFileResult result) {
 }
 
 void StoreEngine::work() {
-    // A connection of its own for the identical-content check; without one, the writer's
-    // check inside its transaction still refuses a stored content.
+    // A connection of its own for the identical-content check, which never waits: while the
+    // writer commits, the file is packed anyway and the writer's own check inside its
+    // transaction refuses a content stored already.
     Connection reader;
+    reader.setBusyTimeout(std::chrono::milliseconds(0));
     reader.open(settings_.vaultPath);
     for (;;) {
         std::pair<size_t, StoreRequest> next;
@@ -195,6 +200,7 @@ void StoreEngine::work() {
             break;
         }
         auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs);
+        trimPackingScratch(kKeptScratch);
         if (auto* ended = std::get_if<StoreFileResult>(&read)) {
             release(charge);
             report(index, std::move(*ended));
@@ -212,7 +218,13 @@ void StoreEngine::work() {
 void StoreEngine::write() {
     Connection connection;
     const bool opened = connection.open(settings_.vaultPath);
-    if (opened) applyConnectionSettings(connection);
+    if (opened) {
+        applyConnectionSettings(connection);
+        // A batch that fits in the page cache takes the exclusive lock only to commit, so the
+        // workers' reads go on meanwhile.
+        const std::string cache = "PRAGMA cache_size=-" + std::to_string(settings_.batchBytes / 1024 + 8192) + ";";
+        executeIgnoringResult(connection.get(), cache.c_str());
+    }
     Batch batch(connection.get());
     std::vector<std::string> batchPaths;
     const auto commit = [&] {

@@ -38,6 +38,11 @@ PackResult refused(std::string headline, std::string detail = {}) {
     return {std::nullopt, {std::move(headline), std::move(detail)}, 0, std::nullopt};
 }
 
+ScratchBuffer& readScratch() {
+    thread_local ScratchBuffer scratch;
+    return scratch;
+}
+
 PackResult unreadable(const std::string& name, int error) {
     PackResult result = refused("Unable to read file: " + name + ".", systemErrorText(error));
     result.readError = error;
@@ -70,8 +75,7 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     try {
         if (compress) {
             // The archive is built from this buffer and then it is free again.
-            thread_local ScratchBuffer scratch;
-            buffer = scratch.reserve(size);
+            buffer = readScratch().reserve(size);
         } else {
             packed.content.resize(size);
             buffer = packed.content.data();
@@ -136,6 +140,11 @@ ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& c
 }
 
 }  // namespace
+
+void trimPackingScratch(size_t keep) {
+    readScratch().trim(keep);
+    trimZipScratch(keep);
+}
 
 std::string shortName(std::string_view path) { return std::string(fileNamePart(path)); }
 

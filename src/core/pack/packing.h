@@ -55,6 +55,10 @@ using SkipChecksum = std::function<bool(const std::string& checksum)>;
 // the status line and the wait cursor.
 PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
                             Progress* progress, const SkipChecksum& skip = {});
+// Frees this thread's packing buffers grown past `keep` bytes: a worker that packed one big
+// file must not hold its size for the rest of a run.
+void trimPackingScratch(size_t keep);
+
 // For the headless runs and worker threads: shows nothing.
 std::optional<PackedFile> packFileSilently(const std::string& path,
                                            const std::vector<std::string>& userFilters);

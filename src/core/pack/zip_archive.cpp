@@ -70,6 +70,15 @@ ScratchBuffer& inflateScratch() {
     return scratch;
 }
 
+}  // namespace
+
+void trimZipScratch(size_t keep) {
+    deflateScratch().trim(keep);
+    inflateScratch().trim(keep);
+}
+
+namespace {
+
 // Entry data handed to libzip already in its final form, so libzip copies it as it is.
 struct EntryData {
     std::span<const unsigned char> bytes;

@@ -44,4 +44,7 @@ private:
     Progress& progress_;
 };
 
+// Frees this thread's working buffers grown past `keep` bytes.
+void trimZipScratch(size_t keep);
+
 }  // namespace arkelon
