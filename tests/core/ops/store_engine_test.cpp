@@ -5,22 +5,26 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <map>
 #include <set>
 
 #include "core/common/file_bytes.h"
 #include "core/crypto/cipher_vfs.h"
 #include "core/crypto/vault_encryption.h"
+#include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/reason_text.h"
+#include "core/store/connection.h"
 #include "core/store/item_insert.h"
+#include "core/store/statement.h"
 #include "engine_fixture.h"
-#include "support/opened_vault.h"
+#include "support/temp_dir.h"
+#include "support/vault_fixture.h"
 
 namespace arkelon {
 namespace {
@@ -32,16 +36,20 @@ constexpr auto kDeadline = 60s;
 struct EngineWorld {
     EngineWorld() { test::writeEmptyVault(vaultPath); }
 
-    StoreEngineSettings settings(unsigned workers) const {
+    // With an allowance of one byte every file travels alone, so a charge left unreleased
+    // would stop the run.
+    StoreEngineSettings settings(unsigned workers, uint64_t bytesInFlight = uint64_t{256} << 20) const {
         StoreEngineSettings chosen;
         chosen.vaultPath = vaultPath;
         chosen.compressionFilters = test::kSampleFilters;
         chosen.workers = workers;
+        chosen.bytesInFlight = bytesInFlight;
         return chosen;
     }
 
     // Runs the engine to its end; every request is reported exactly once.
-    std::map<size_t, StoreFileResult> run(const StoreEngineSettings& chosen, const std::vector<std::string>& paths) const {
+    std::map<size_t, StoreFileResult> run(const StoreEngineSettings& chosen,
+                                          const std::vector<std::string>& paths) const {
         const auto reports = test::runEngineWithin(kDeadline, {chosen, test::requestsFor(paths)});
         EXPECT_TRUE(reports) << "the engine did not finish";
         std::map<size_t, StoreFileResult> byIndex;
@@ -95,39 +103,38 @@ const Shape kShapes[] = {
 };
 
 TEST(StoreEngine, StoresEveryFileOnceWithTheRowsOfAStoreOneByOne) {
-    EngineWorld reference;
-    const std::vector<std::string> expected = storedOneByOne(reference.samples);
-    ASSERT_EQ(expected.size(), reference.samples.size());
+    EngineWorld world;
+    const std::vector<std::string> expected = storedOneByOne(world.samples);
+    ASSERT_EQ(expected.size(), world.samples.size());
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.what);
-        test::writeEmptyVault(reference.vaultPath);
-        StoreEngineSettings chosen = reference.settings(shape.workers);
+        test::writeEmptyVault(world.vaultPath);
+        StoreEngineSettings chosen = world.settings(shape.workers, shape.bytesInFlight);
         chosen.batchBytes = shape.batchBytes;
         chosen.batchAge = shape.batchAge;
-        chosen.bytesInFlight = shape.bytesInFlight;
-        const auto reports = reference.run(chosen, reference.samples);
+        const auto reports = world.run(chosen, world.samples);
         for (const auto& [index, result] : reports) {
-            SCOPED_TRACE(reference.samples[index]);
+            SCOPED_TRACE(world.samples[index]);
             EXPECT_EQ(result.status, StoreStatus::Stored) << plainText(result.reason);
             EXPECT_EQ(result.revision, 1);
-            EXPECT_EQ(result.regsize, fileLength(reference.samples[index]));
-            EXPECT_EQ(result.date, modifiedDateText(reference.samples[index]));
+            EXPECT_EQ(result.regsize, fileLength(world.samples[index]));
+            EXPECT_EQ(result.date, modifiedDateText(world.samples[index]));
         }
-        EXPECT_EQ(test::vaultRows(reference.vaultPath), expected);
-        EXPECT_EQ(test::integrityOf(reference.vaultPath), "ok");
+        EXPECT_EQ(test::vaultRows(world.vaultPath), expected);
+        EXPECT_EQ(test::integrityOf(world.vaultPath), "ok");
     }
 }
 
 TEST(StoreEngine, ASecondRunFindsUnchangedFilesAndStoresAChangedOneAsTheNextRevision) {
-    for (const unsigned workers : {1u, 4u}) {
-        SCOPED_TRACE(std::to_string(workers) + " workers");
+    for (const uint64_t allowance : {uint64_t{256} << 20, uint64_t{1}}) {
+        SCOPED_TRACE(std::to_string(allowance) + " bytes in flight");
         EngineWorld world;
-        world.run(world.settings(workers), world.samples);
+        world.run(world.settings(4, allowance), world.samples);
         const std::string changed = world.samples[5];
         std::ofstream(changed, std::ios::app) << "one more line\n";
         const std::vector<std::string> before = test::vaultRows(world.vaultPath);
 
-        const auto reports = world.run(world.settings(workers), world.samples);
+        const auto reports = world.run(world.settings(4, allowance), world.samples);
         for (const auto& [index, result] : reports) {
             const std::string& path = world.samples[index];
             SCOPED_TRACE(path);
@@ -137,8 +144,7 @@ TEST(StoreEngine, ASecondRunFindsUnchangedFilesAndStoresAChangedOneAsTheNextRevi
             } else {
                 EXPECT_EQ(result.status, StoreStatus::Unchanged);
                 EXPECT_EQ(result.revision, 1);
-                EXPECT_EQ(result.reason.headline,
-                          "Revision #1 of " + std::filesystem::path(path).filename().string() + " is exactly the same.");
+                EXPECT_EQ(result.reason.headline, "Revision #1 of " + shortName(path) + " is exactly the same.");
             }
         }
         const std::vector<std::string> after = test::vaultRows(world.vaultPath);
@@ -166,10 +172,10 @@ TEST(StoreEngine, RefusedFilesComeBackWithTheirReasonAndAddNothing) {
     std::vector<std::string> paths{world.samples[0]};
     for (const Refusal& refusal : refusals) paths.push_back(refusal.path);
 
-    for (const unsigned workers : {1u, 4u}) {
-        SCOPED_TRACE(std::to_string(workers) + " workers");
+    for (const uint64_t allowance : {uint64_t{256} << 20, uint64_t{1}}) {
+        SCOPED_TRACE(std::to_string(allowance) + " bytes in flight");
         test::writeEmptyVault(world.vaultPath);
-        const auto reports = world.run(world.settings(workers), paths);
+        const auto reports = world.run(world.settings(4, allowance), paths);
         ASSERT_EQ(reports.size(), paths.size());
         EXPECT_EQ(reports.at(0).status, StoreStatus::Stored);
         for (size_t k = 0; k < std::size(refusals); ++k) {
@@ -215,8 +221,7 @@ TEST(StoreEngine, AWriterThatCannotWriteReportsEveryFileFailedAndStoresNothing) 
         const auto reports = world.run(world.settings(3), world.samples);
         for (const auto& [index, result] : reports) {
             EXPECT_EQ(result.status, StoreStatus::Failed);
-            EXPECT_EQ(result.reason.headline,
-                      "Unable to add: " + std::filesystem::path(world.samples[index]).filename().string() + ".");
+            EXPECT_EQ(result.reason.headline, "Unable to add: " + shortName(world.samples[index]) + ".");
             EXPECT_NE(result.reason.detail.find(blocked.detail), std::string::npos) << result.reason.detail;
         }
         if (std::filesystem::exists(world.vaultPath)) {
