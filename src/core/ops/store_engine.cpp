@@ -277,7 +277,11 @@ void StoreEngine::write() {
                 batch.add({item->index, std::move(result)}, bytes);
                 batchPaths.push_back(path);
             } else {
+                const bool failed = result.status == StoreStatus::Failed;
                 report(item->index, std::move(result));
+                // Some failures (a full disk, an I/O error) roll back the whole batch, after which
+                // each file would commit on its own while the batch's commit fails: settle it now.
+                if (failed && batch.open()) commit();
             }
         }
         const bool old = batch.open() && std::chrono::steady_clock::now() >= batch.started() + settings_.batchAge;
