@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "app/vault_keys.h"
+#include "core/crypto/vault_encryption.h"
 #include "folder_load_fixture.h"
 
 namespace arkelon {
@@ -136,6 +138,39 @@ TEST_F(FolderLoadTest, ItemsOfACategoryNotShownJoinTheVaultButNotTheList) {
     EXPECT_EQ(cachedKeys(), std::vector<std::string>{a + "|1"});
     EXPECT_EQ(queryText(path, "select category from vault"), "Taxes");
     EXPECT_EQ(prompts.texts().back(), std::string(kAllAdded) + kNotShown);
+}
+
+TEST_F(FolderLoadTest, TheTextFilterGoesOffFirst) {
+    test::insertItems(path, {{.name = source("old.txt"), .revision = 1, .keyword = "old"}});
+    state.vault.connection.close();
+    ASSERT_TRUE(state.list.loadVault(services));
+    ASSERT_TRUE(state.list.applyFilter(services, FilterMode::Descriptions, "old"));
+    const std::string a = put("a.txt", "a");
+    answer(false, false, false);
+    run(folder());
+    EXPECT_FALSE(state.list.filterOn());
+    EXPECT_EQ(shownKeys(), (std::vector<std::string>{source("old.txt") + "|1", a + "|1"}));
+}
+
+TEST_F(FolderLoadTest, ASecureVaultIsLoadedThroughItsCipherAndStaysEnciphered) {
+    const std::string key = "open sesame 42";
+    state.vault.connection.close();
+    ASSERT_TRUE(encryptVaultFile(path, key, progress).ok);
+    const std::string secure = path + "s";
+    addVaultEncryption(hooks, prompts, progress);
+    state.list.clear();
+    state.vault.path = secure;
+    prompts.queueText(key);
+    ASSERT_TRUE(state.list.loadVault(services));
+    const std::string a = put("a.txt", "a");
+    const std::string b = put("b.txt", "b");
+    answer(false, false, false);
+    run(folder());
+
+    EXPECT_TRUE(resultLog.shown.empty());
+    EXPECT_EQ(shownKeys(), (std::vector<std::string>{a + "|1", b + "|1"}));
+    EXPECT_EQ(queryInteger(state.vault.connection.get(), "select count() from vault"), 2);
+    EXPECT_EQ(dir.read("v.ddbs").find("SQLite format 3"), std::string::npos);
 }
 
 TEST_F(FolderLoadTest, AFailedStoreIsLoggedAndNeverListed) {
