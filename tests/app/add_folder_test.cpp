@@ -50,6 +50,8 @@ TEST_F(FolderLoadTest, LoadsSubfoldersFirstWithTheCommonChoicesAndLogsTheFolder)
                         "Adding Folder To Vault - Press ESC key to cancel..."),
               progress.statuses.end());
     EXPECT_EQ(progress.range, (std::pair<int, int>{0, 2}));
+    EXPECT_NE(std::find(progress.statuses.begin(), progress.statuses.end(), "Collecting Files: inner.doc"),
+              progress.statuses.end());
     EXPECT_GT(changes, 0);
 }
 
