@@ -71,6 +71,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(artwork(128)));
+    setAcceptDrops(true);
     createControls();
 
     readOpeningSettings(state_, services_.folders, services_.system);
@@ -323,6 +324,7 @@ void MainWindow::showSelectedStatus() {
 void MainWindow::speakTip(std::string_view sentence) { voiceTip(services_.folders, services_.speech, sentence); }
 
 void MainWindow::runGuarded(int id, const std::function<void()>& command) {
+    if (folderLoading_) return;
     if (const CommandGuard guard(busy_[id]); guard) command();
 }
 
@@ -455,6 +457,10 @@ void MainWindow::addFiles() {
 }
 
 void MainWindow::categoryChosen(int index) {
+    if (folderLoading_) {
+        showCategories();
+        return;
+    }
     state_.list.showCategory(*listServices_, index);
     showCategories();
     reloadRows();
@@ -462,6 +468,10 @@ void MainWindow::categoryChosen(int index) {
 }
 
 void MainWindow::filterClicked(bool checked) {
+    if (folderLoading_) {
+        filter_->setChecked(state_.list.filterOn());
+        return;
+    }
     if (checked) {
         state_.list.filterOn(*listServices_);
         reloadRows();
@@ -473,7 +483,7 @@ void MainWindow::filterClicked(bool checked) {
 }
 
 void MainWindow::sortColumn(int column) {
-    if (!state_.list.sortByColumn(*listServices_, column)) return;
+    if (folderLoading_ || !state_.list.sortByColumn(*listServices_, column)) return;
     showCategories();
     showCount();
     reloadRows();
@@ -530,6 +540,7 @@ void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryp
 void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
 
 void MainWindow::reject() {
+    if (folderLoading_) return;
     if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
     runCloseSequence(state_, *listServices_);
     model_->refresh();

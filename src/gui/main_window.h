@@ -21,6 +21,7 @@ class QTreeView;
 namespace arkelon {
 
 class BitmapButton;
+struct FolderLoadContext;
 class FileTypeNames;
 class ItemListModel;
 class ProgramFolders;
@@ -62,6 +63,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -107,6 +111,10 @@ private:
     void changeLogOptions();
     void toggleEncryption();
     void about();
+    // F7 and dropped paths: folder loads, whose rows show while they run.
+    void addFolderToVault();
+    void dropPaths(const std::vector<std::string>& paths);
+    FolderLoadContext folderLoadContext();
 
     MainWindowServices services_;
     MainState state_;
@@ -132,6 +140,8 @@ private:
     ResizeLayout layout_;
     bool initialised_ = false;
     bool reloading_ = false;
+    // A folder load keeps the window painting and reading keys: nothing else may start meanwhile.
+    bool folderLoading_ = false;
 };
 
 }  // namespace arkelon

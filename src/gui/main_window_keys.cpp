@@ -33,6 +33,7 @@ void MainWindow::functionKey(int key) {
     switch (key) {
         case Qt::Key_F4: runGuarded(key, [this] { compressionFilters(); }); break;
         case Qt::Key_F5: runGuarded(key, [this] { toggleEncryption(); }); break;
+        case Qt::Key_F7: runGuarded(key, [this] { addFolderToVault(); }); break;
         case Qt::Key_F9: runGuarded(key, [this] { changeLogOptions(); }); break;
         default: break;
     }

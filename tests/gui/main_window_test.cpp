@@ -1,153 +1,9 @@
-#include "gui/main_window.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QHelpEvent>
-#include <QLabel>
-#include <QMessageBox>
-#include <QTimer>
-#include <QToolTip>
-#include <QLineEdit>
-#include <QTest>
-#include <QTreeView>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "core/ops/item_write.h"
-#include "core/pack/packing.h"
-#include "core/ports/file_type_names.h"
-#include "core/ports/open_with_app.h"
-#include "core/ports/sound_settings.h"
-#include "core/ports/speech.h"
-#include "core/ports/system_info.h"
-#include "core/settings/program_folders.h"
-#include "core/store/item_key.h"
-#include "gui/bitmap_button.h"
-#include "gui/item_list_model.h"
-#include "gui/qt_prompts.h"
-#include "support/qt_app.h"
-#include "support/scripted_progress.h"
-#include "support/scripted_prompts.h"
-#include "support/temp_dir.h"
-#include "support/vault_fixture.h"
+#include "main_window_fixture.h"
 
 namespace arkelon {
 namespace {
 
-struct QuietSpeech final : Speech {
-    void speak(std::string_view) override {}
-};
-
-struct NoSoundSettings final : SoundSettings {
-    void open() override {}
-};
-
-struct NoApps final : OpenWithApp {
-    OpenResult open(const std::string&) override { return OpenResult::NoApplication; }
-};
-
-struct FixedSystem final : SystemInfo {
-    std::optional<VersionRecord> version() const override { return VersionRecord{PlatformId::Linux, 6, 1}; }
-    std::string programPath() const override { return "/opt/arkelon/Arkelon"; }
-    std::string temporaryPath() const override { return "/tmp/"; }
-    std::string computerName() const override { return "host"; }
-    std::string userName() const override { return "user"; }
-};
-
-struct NoTypes final : FileTypeNames {
-    std::string typeName(const std::string&) const override { return {}; }
-};
-
-// Hands every prompt to the script, and lets a test look at the window while it is asked.
-class WatchedPrompts final : public Prompts {
-public:
-    explicit WatchedPrompts(Prompts& script) : script_(script) {}
-    std::function<void(std::string_view text)> onAsk;
-
-    void message(Icon icon, std::string_view text, std::string_view title) override {
-        script_.message(icon, text, title);
-    }
-    Answer ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) override {
-        if (onAsk) onAsk(text);
-        return script_.ask(buttons, icon, text, title);
-    }
-    std::optional<std::string> chooseOpenFile(const FileRequest& request) override {
-        return script_.chooseOpenFile(request);
-    }
-    std::vector<std::string> chooseOpenFiles(const FileRequest& request) override {
-        return script_.chooseOpenFiles(request);
-    }
-    std::optional<std::string> chooseSaveFile(const FileRequest& request) override {
-        return script_.chooseSaveFile(request);
-    }
-    std::optional<std::string> chooseFolder(const FileRequest& request) override {
-        return script_.chooseFolder(request);
-    }
-    std::optional<EnteredText> enterText(const TextEntryRequest& request) override {
-        return script_.enterText(request);
-    }
-    CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
-                                  CategoryEdits& edits) override {
-        return script_.chooseCategory(categories, preselect, edits);
-    }
-
-private:
-    Prompts& script_;
-};
-
-constexpr int kAddButton = 1228;
-constexpr int kEditButton = 1229;
-constexpr int kRemoveButton = 1153;
-constexpr int kViewButton = 1156;
-constexpr int kPrintButton = 1157;
-constexpr int kExtractButton = 1154;
-constexpr int kSyncButton = 1161;
-constexpr int kBackupButton = 1162;
-constexpr int kRestoreAllButton = 1163;
-constexpr int kLoadButton = 1164;
-constexpr int kShareButton = 1158;
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { test::ensureQApplication(); }
-
-    std::unique_ptr<MainWindow> open(const std::string& vault) {
-        return std::make_unique<MainWindow>(MainWindowServices{folders, prompts, speech, sound, system, types, apps}, vault);
-    }
-    int rows(MainWindow& window) const { return window.listView()->model()->rowCount(); }
-    static void clickRow(MainWindow& window, int row, Qt::KeyboardModifiers modifiers = {}) {
-        QTreeView* list = window.listView();
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
-    }
-    // A vault of `count` items named item00.txt, item01.txt ... in /docs.
-    std::string vaultOfItems(int count) {
-        const std::string vault = dir.file("v.ddb");
-        test::writeEmptyVault(vault);
-        for (int i = 0; i < count; ++i) {
-            const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
-            test::insertItems(vault, {{"/docs/item" + number + ".txt", 1}});
-        }
-        return vault;
-    }
-    QString cell(MainWindow& window, int row, int column) const {
-        return window.listView()->model()->index(row, column).data().toString();
-    }
-
-    test::TempDir dir;
-    ProgramFolders folders{dir.file("Arkelon")};
-    test::ScriptedPrompts prompts;
-    QuietSpeech speech;
-    NoSoundSettings sound;
-    FixedSystem system;
-    NoTypes types;
-    NoApps apps;
-};
+using namespace test;
 
 TEST_F(MainWindowTest, AddButtonStoresAFileThatWritesBackIdentically) {
     const std::string vault = dir.file("v.ddb");
@@ -253,10 +109,11 @@ TEST_F(MainWindowTest, ASecondActivationWhileACommandRunsDoesNothing) {
 
 TEST_F(MainWindowTest, KeysWithoutAVault) {
     auto window = open("");
-    for (int key : {Qt::Key_F4, Qt::Key_F9, Qt::Key_F5}) QTest::keyClick(window.get(), static_cast<Qt::Key>(key));
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>(3, "Please open a Vault first.      "));
+    for (int key : {Qt::Key_F4, Qt::Key_F9, Qt::Key_F5, Qt::Key_F7})
+        QTest::keyClick(window.get(), static_cast<Qt::Key>(key));
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>(4, "Please open a Vault first.      "));
     QTest::keyClick(window->listView(), Qt::Key_Return);
-    EXPECT_EQ(prompts.shown().size(), 3u);
+    EXPECT_EQ(prompts.shown().size(), 4u);
     EXPECT_FALSE(window->button(kAddButton)->isEnabled());
 }
 
@@ -308,8 +165,8 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
 TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {
     const std::pair<Qt::Key, std::string> keys[] = {
         {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"},
-        {Qt::Key_F6, "F6 - Schedule Synchronize"},      {Qt::Key_F7, "F7 - Add Folder To Vault"},
-        {Qt::Key_F8, "F8 - Export Vault Details"},      {Qt::Key_F11, "F11 - Import Vault, Zip, Rar"}};
+        {Qt::Key_F6, "F6 - Schedule Synchronize"},      {Qt::Key_F8, "F8 - Export Vault Details"},
+        {Qt::Key_F11, "F11 - Import Vault, Zip, Rar"}};
     for (const std::string& vault : {std::string(), vaultOfItems(2)}) {
         auto window = open(vault);
         for (const auto& [key, command] : keys) {
@@ -333,9 +190,9 @@ TEST_F(MainWindowTest, EscapeAfterAKeyNotBuiltClosesTheBoxNotTheWindow) {
         if (auto* message = qobject_cast<QMessageBox*>(box)) said = message->text();
         QTest::keyClick(box ? box : &window, Qt::Key_Escape);
     });
-    QTest::keyClick(&window, Qt::Key_F7);
+    QTest::keyClick(&window, Qt::Key_F8);
     QCoreApplication::processEvents();
-    EXPECT_EQ(said, "F7 - Add Folder To Vault is not available yet.     ");
+    EXPECT_EQ(said, "F8 - Export Vault Details is not available yet.     ");
     EXPECT_TRUE(window.isVisible());
     window.hide();
 }
