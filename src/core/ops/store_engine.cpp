@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/common/reason.h"
+#include "core/pack/compression_filters.h"
 #include "core/store/connection.h"
 #include "core/store/open_vault.h"
 #include "core/store/statement.h"
@@ -23,6 +24,13 @@ constexpr size_t kKeptScratch = size_t{8} << 20;
 uint64_t fileSize(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+// What packing a file holds at its peak: the bytes read and, for a file that is compressed,
+// the deflated copy and the archive made of it too.
+uint64_t packingCharge(const std::string& path, const std::vector<std::string>& filters) {
+    const uint64_t size = fileSize(path);
+    return isCompressible(shortName(path), filters) ? size / 2 * 5 : size;
 }
 
 StoreFileResult failedResult(Reason why) {
@@ -194,7 +202,7 @@ void StoreEngine::work() {
             input_.pop_front();
         }
         auto& [index, request] = next;
-        const uint64_t charge = reserve(fileSize(request.path));
+        const uint64_t charge = reserve(packingCharge(request.path, settings_.compressionFilters));
         if (cancelledNow()) {
             release(charge);
             break;
