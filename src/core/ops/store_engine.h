@@ -30,7 +30,7 @@ struct StoreEngineSettings {
     // Packing workers; with one, reading and packing still overlap with writing.
     unsigned workers = 1;
     // Bytes read or packed and not yet written; a bigger file travels alone.
-    uint64_t bytesInFlight = uint64_t{192} << 20;
+    uint64_t bytesInFlight = uint64_t{256} << 20;
     // A batch commits once it holds this many bytes or is this old, and at the end.
     uint64_t batchBytes = uint64_t{32} << 20;
     std::chrono::milliseconds batchAge{500};

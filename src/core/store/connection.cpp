@@ -55,7 +55,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 
 bool Connection::open(const std::string& path) {
     close();
-    // Full mutex: the folder-load workers share this connection across threads.
+    // Full mutex: cheap, and a connection that ever passes to another thread stays safe.
     // A file without its owner's write bit is read-only for every user, root included, as the
     // read-only attribute is elsewhere.
     struct stat info {};
