@@ -13,6 +13,8 @@
 
 #include "core/common/scratch_buffer.h"
 #include "core/crypto/blowfish.h"
+#include "core/store/vfs_layer.h"
+#include "core/store/write_gathering.h"
 
 namespace arkelon {
 
@@ -92,7 +94,6 @@ struct CipherFile {
     CipherState* state;
 };
 
-sqlite3_vfs* baseVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
 CipherState& stateOf(sqlite3_file* file) { return *reinterpret_cast<CipherFile*>(file)->state; }
 sqlite3_file* realOf(sqlite3_file* file) { return stateOf(file).real; }
 
@@ -272,59 +273,15 @@ int cipherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int 
     return SQLITE_OK;
 }
 
-int forwardDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
-    return baseVfs(vfs)->xDelete(baseVfs(vfs), name, syncDir);
-}
-int forwardAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
-    return baseVfs(vfs)->xAccess(baseVfs(vfs), name, flags, result);
-}
-int forwardFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-    return baseVfs(vfs)->xFullPathname(baseVfs(vfs), name, size, out);
-}
-void* forwardDlOpen(sqlite3_vfs* vfs, const char* name) { return baseVfs(vfs)->xDlOpen(baseVfs(vfs), name); }
-void forwardDlError(sqlite3_vfs* vfs, int size, char* out) { baseVfs(vfs)->xDlError(baseVfs(vfs), size, out); }
-void (*forwardDlSym(sqlite3_vfs* vfs, void* library, const char* symbol))(void) {
-    return baseVfs(vfs)->xDlSym(baseVfs(vfs), library, symbol);
-}
-void forwardDlClose(sqlite3_vfs* vfs, void* library) { baseVfs(vfs)->xDlClose(baseVfs(vfs), library); }
-int forwardRandomness(sqlite3_vfs* vfs, int size, char* out) {
-    return baseVfs(vfs)->xRandomness(baseVfs(vfs), size, out);
-}
-int forwardSleep(sqlite3_vfs* vfs, int microseconds) { return baseVfs(vfs)->xSleep(baseVfs(vfs), microseconds); }
-int forwardCurrentTime(sqlite3_vfs* vfs, double* now) { return baseVfs(vfs)->xCurrentTime(baseVfs(vfs), now); }
-int forwardGetLastError(sqlite3_vfs* vfs, int size, char* out) {
-    return baseVfs(vfs)->xGetLastError(baseVfs(vfs), size, out);
-}
-int forwardCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
-    return baseVfs(vfs)->xCurrentTimeInt64(baseVfs(vfs), now);
-}
-
 // Registered once, as the default, wrapping the default that was there before.
 sqlite3_vfs* cipherVfs() {
     static sqlite3_vfs vfs{};
     static std::once_flag once;
     std::call_once(once, [] {
-        sqlite3_initialize();
+        // Enciphered pages are gathered into long writes below this layer, as plain ones are.
+        gatherVaultWrites();
         sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        vfs.iVersion = 2;
-        vfs.szOsFile = static_cast<int>(realFileOffset()) + base->szOsFile;
-        vfs.mxPathname = base->mxPathname;
-        vfs.zName = kVfsName;
-        vfs.pAppData = base;
-        vfs.xOpen = cipherOpen;
-        vfs.xDelete = forwardDelete;
-        vfs.xAccess = forwardAccess;
-        vfs.xFullPathname = forwardFullPathname;
-        vfs.xDlOpen = forwardDlOpen;
-        vfs.xDlError = forwardDlError;
-        vfs.xDlSym = forwardDlSym;
-        vfs.xDlClose = forwardDlClose;
-        vfs.xRandomness = forwardRandomness;
-        vfs.xSleep = forwardSleep;
-        vfs.xCurrentTime = forwardCurrentTime;
-        vfs.xGetLastError = forwardGetLastError;
-        vfs.xCurrentTimeInt64 = base->iVersion >= 2 ? forwardCurrentTimeInt64 : nullptr;
-        sqlite3_vfs_register(&vfs, 1);
+        registerVfsLayer(vfs, base, kVfsName, static_cast<int>(realFileOffset()) + base->szOsFile, cipherOpen);
     });
     return &vfs;
 }

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <utility>
 
+#include "core/store/write_gathering.h"
+
 namespace arkelon {
 
 std::string sqliteVersion() { return sqlite3_libversion(); }
@@ -61,6 +63,7 @@ bool Connection::open(const std::string& path) {
     struct stat info {};
     const bool readOnly = ::stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    gatherVaultWrites();
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         close();
         return false;

@@ -1,0 +1,175 @@
+#include "core/store/write_gathering.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "core/store/vfs_layer.h"
+
+namespace arkelon {
+
+namespace {
+
+constexpr char kVfsName[] = "arkelon-gather";
+// SQLite's own file layer writes at most 128 KiB - 1 bytes in one call (it masks the length),
+// and 64 pages a call already take nearly all the cost away.
+constexpr size_t kGatheredBytes = size_t{64} << 10;
+
+struct Gathered {
+    std::vector<unsigned char> bytes;
+    sqlite3_int64 start = 0;
+};
+
+struct GatheringFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    Gathered* gathered;
+};
+
+size_t realFileOffset() { return (sizeof(GatheringFile) + 15) & ~static_cast<size_t>(15); }
+
+GatheringFile& handleOf(sqlite3_file* file) { return *reinterpret_cast<GatheringFile*>(file); }
+sqlite3_file* realOf(sqlite3_file* file) { return handleOf(file).real; }
+
+int handOn(sqlite3_file* file) {
+    Gathered& gathered = *handleOf(file).gathered;
+    if (gathered.bytes.empty()) return SQLITE_OK;
+    sqlite3_file* real = realOf(file);
+    const int rc = real->pMethods->xWrite(real, gathered.bytes.data(), static_cast<int>(gathered.bytes.size()),
+                                          gathered.start);
+    gathered.bytes.clear();
+    return rc;
+}
+
+int gatherWrite(sqlite3_file* file, const void* data, int length, sqlite3_int64 offset) {
+    Gathered& gathered = *handleOf(file).gathered;
+    const auto size = static_cast<size_t>(length);
+    const bool follows = !gathered.bytes.empty() &&
+                         offset == gathered.start + static_cast<sqlite3_int64>(gathered.bytes.size()) &&
+                         gathered.bytes.size() + size <= kGatheredBytes;
+    if (!follows) {
+        if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+        if (size >= kGatheredBytes) return realOf(file)->pMethods->xWrite(realOf(file), data, length, offset);
+        gathered.start = offset;
+    }
+    try {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        gathered.bytes.insert(gathered.bytes.end(), bytes, bytes + size);
+    } catch (const std::bad_alloc&) {
+        return SQLITE_IOERR_NOMEM;
+    }
+    return SQLITE_OK;
+}
+
+int gatherRead(sqlite3_file* file, void* out, int length, sqlite3_int64 offset) {
+    if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+    return realOf(file)->pMethods->xRead(realOf(file), out, length, offset);
+}
+
+int gatherClose(sqlite3_file* file) {
+    const int handed = handOn(file);
+    sqlite3_file* real = realOf(file);
+    const int rc = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+    delete handleOf(file).gathered;
+    handleOf(file).gathered = nullptr;
+    return handed != SQLITE_OK ? handed : rc;
+}
+
+int gatherTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+    return realOf(file)->pMethods->xTruncate(realOf(file), size);
+}
+
+int gatherSync(sqlite3_file* file, int flags) {
+    if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+    return realOf(file)->pMethods->xSync(realOf(file), flags);
+}
+
+int gatherFileSize(sqlite3_file* file, sqlite3_int64* size) {
+    if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+    return realOf(file)->pMethods->xFileSize(realOf(file), size);
+}
+
+int gatherLock(sqlite3_file* file, int level) { return realOf(file)->pMethods->xLock(realOf(file), level); }
+
+// Another connection may read the file as soon as this one lets go of it.
+int gatherUnlock(sqlite3_file* file, int level) {
+    if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+    return realOf(file)->pMethods->xUnlock(realOf(file), level);
+}
+
+int gatherCheckReservedLock(sqlite3_file* file, int* reserved) {
+    return realOf(file)->pMethods->xCheckReservedLock(realOf(file), reserved);
+}
+
+int gatherFileControl(sqlite3_file* file, int op, void* argument) {
+    if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
+    return realOf(file)->pMethods->xFileControl(realOf(file), op, argument);
+}
+
+int gatherSectorSize(sqlite3_file* file) { return realOf(file)->pMethods->xSectorSize(realOf(file)); }
+
+int gatherDeviceCharacteristics(sqlite3_file* file) {
+    return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
+}
+
+// Version 1: no shared memory and no memory mapping, which would see the file past the layer.
+const sqlite3_io_methods kGatheringMethods = {
+    1,
+    gatherClose,
+    gatherRead,
+    gatherWrite,
+    gatherTruncate,
+    gatherSync,
+    gatherFileSize,
+    gatherLock,
+    gatherUnlock,
+    gatherCheckReservedLock,
+    gatherFileControl,
+    gatherSectorSize,
+    gatherDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+int gatherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    sqlite3_vfs* base = baseVfs(vfs);
+    // Only the vault and its journal are written in long runs; the rest passes straight on.
+    if (!(flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) return base->xOpen(base, name, file, flags, outFlags);
+    GatheringFile& handle = handleOf(file);
+    handle.base.pMethods = nullptr;
+    handle.gathered = new (std::nothrow) Gathered;
+    if (!handle.gathered) return SQLITE_NOMEM;
+    handle.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + realFileOffset());
+    std::memset(handle.real, 0, static_cast<size_t>(base->szOsFile));
+    const int rc = base->xOpen(base, name, handle.real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (handle.real->pMethods) handle.real->pMethods->xClose(handle.real);
+        delete handle.gathered;
+        handle.gathered = nullptr;
+        return rc;
+    }
+    handle.base.pMethods = &kGatheringMethods;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void gatherVaultWrites() {
+    static sqlite3_vfs vfs{};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_initialize();
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        registerVfsLayer(vfs, base, kVfsName, static_cast<int>(realFileOffset()) + base->szOsFile, gatherOpen);
+    });
+}
+
+}  // namespace arkelon
