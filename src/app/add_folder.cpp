@@ -16,6 +16,7 @@
 #include "core/common/path_rules.h"
 #include "core/ops/folder_walk.h"
 #include "core/ops/store_engine.h"
+#include "core/ops/vault_files.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
@@ -40,20 +41,6 @@ struct LoadChoices {
     std::string description = "none";
     bool folderAsDescription = false;
 };
-
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const struct stat& info) { return FileIdentity{info.st_dev, info.st_ino}; }
-
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return identityOf(info);
-}
 
 std::string unableToAdd(const std::string& path) { return "Unable to add: " + shortName(path) + "."; }
 std::string fileIsEmpty(const std::string& path) { return "File is empty: " + shortName(path) + "."; }
@@ -128,8 +115,7 @@ public:
           files_(files),
           choices_(choices),
           shownCategory_(context.state.list.shownCategory()),
-          vault_(identityOf(context.state.vault.path)),
-          journal_(identityOf(context.state.vault.path + "-journal")),
+          vaultFiles_(context.state.vault.path),
           engine_({context.state.vault.path, context.state.filters,
                    static_cast<unsigned>(std::clamp(context.state.boost, settings::kMinBoost, settings::kMaxBoost))}) {}
 
@@ -185,7 +171,7 @@ private:
             struct stat info {};
             if (::stat(path.c_str(), &info) != 0 || info.st_size < 1) {
                 refuse(index, fileIsEmpty(path));
-            } else if (const auto identity = identityOf(info); identity == vault_ || identity == journal_) {
+            } else if (vaultFiles_.holds(info)) {
                 refuse(index, unableToAdd(path));
             } else {
                 // The engine numbers the files it is given in order; the refused ones it never sees.
@@ -234,8 +220,7 @@ private:
     const std::vector<std::string>& files_;
     const LoadChoices& choices_;
     const std::string shownCategory_;
-    const std::optional<FileIdentity> vault_;
-    const std::optional<FileIdentity> journal_;
+    const VaultFiles vaultFiles_;
     StoreEngine engine_;
     std::vector<size_t> engineIndex_;
     std::map<size_t, FileEnd> ends_;

@@ -12,6 +12,7 @@
 #include "core/ops/store_engine.h"
 #include "core/ops/store_file.h"
 #include "core/ops/text_entry.h"
+#include "core/ops/vault_files.h"
 #include "core/ports/reason_text.h"
 #include "core/store/category_store.h"
 #include "core/store/revisions.h"
@@ -21,18 +22,6 @@ namespace fs = std::filesystem;
 namespace arkelon::cli {
 
 namespace {
-
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
-}
 
 // The files to add, as full paths, in a stable order. The vault itself and its journal are
 // never added to it.
@@ -44,7 +33,7 @@ struct FilePlan {
 class Planner {
 public:
     Planner(const std::string& vaultPath, bool recursive)
-        : vault_(identityOf(vaultPath)), journal_(identityOf(vaultPath + "-journal")), recursive_(recursive) {}
+        : vaultFiles_(vaultPath), recursive_(recursive) {}
 
     void addOperand(const std::string& operand, FilePlan& plan) const {
         const std::string path = fs::absolute(operand).lexically_normal().string();
@@ -67,8 +56,7 @@ public:
 
 private:
     void addFile(const std::string& path, FilePlan& plan) const {
-        const auto identity = identityOf(path);
-        if (identity && (identity == vault_ || identity == journal_)) {
+        if (vaultFiles_.holds(path)) {
             tell("Skipped " + path + ": it is the vault itself.");
             return;
         }
@@ -101,8 +89,7 @@ private:
         for (const std::string& path : found) addFile(path, plan);
     }
 
-    std::optional<FileIdentity> vault_;
-    std::optional<FileIdentity> journal_;
+    VaultFiles vaultFiles_;
     bool recursive_;
 };
 
