@@ -21,6 +21,9 @@ constexpr size_t kGatheredBytes = size_t{64} << 10;
 struct Gathered {
     std::vector<unsigned char> bytes;
     sqlite3_int64 start = 0;
+    // What was read ahead, valid while this connection keeps its lock and writes nothing.
+    std::vector<unsigned char> ahead;
+    sqlite3_int64 aheadStart = 0;
 };
 
 struct GatheringFile {
@@ -44,8 +47,11 @@ int handOn(sqlite3_file* file) {
     return rc;
 }
 
+void forgetAhead(sqlite3_file* file) { handleOf(file).gathered->ahead.clear(); }
+
 int gatherWrite(sqlite3_file* file, const void* data, int length, sqlite3_int64 offset) {
     Gathered& gathered = *handleOf(file).gathered;
+    gathered.ahead.clear();
     const auto size = static_cast<size_t>(length);
     const bool follows = !gathered.bytes.empty() &&
                          offset == gathered.start + static_cast<sqlite3_int64>(gathered.bytes.size()) &&
@@ -64,9 +70,33 @@ int gatherWrite(sqlite3_file* file, const void* data, int length, sqlite3_int64 
     return SQLITE_OK;
 }
 
+// Pages are read one by one as well: a long read serves those that follow it.
 int gatherRead(sqlite3_file* file, void* out, int length, sqlite3_int64 offset) {
     if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xRead(realOf(file), out, length, offset);
+    Gathered& gathered = *handleOf(file).gathered;
+    const auto size = static_cast<size_t>(length);
+    const auto aheadEnd = gathered.aheadStart + static_cast<sqlite3_int64>(gathered.ahead.size());
+    if (offset >= gathered.aheadStart && offset + length <= aheadEnd) {
+        std::memcpy(out, gathered.ahead.data() + (offset - gathered.aheadStart), size);
+        return SQLITE_OK;
+    }
+    sqlite3_file* real = realOf(file);
+    if (size >= kGatheredBytes) return real->pMethods->xRead(real, out, length, offset);
+    try {
+        gathered.ahead.resize(kGatheredBytes);
+    } catch (const std::bad_alloc&) {
+        gathered.ahead.clear();
+        return real->pMethods->xRead(real, out, length, offset);
+    }
+    const int rc = real->pMethods->xRead(real, gathered.ahead.data(), static_cast<int>(kGatheredBytes), offset);
+    if (rc != SQLITE_OK) {
+        // Near the end of the file: read what was asked for, as it was asked.
+        gathered.ahead.clear();
+        return real->pMethods->xRead(real, out, length, offset);
+    }
+    gathered.aheadStart = offset;
+    std::memcpy(out, gathered.ahead.data(), size);
+    return SQLITE_OK;
 }
 
 int gatherClose(sqlite3_file* file) {
@@ -79,6 +109,7 @@ int gatherClose(sqlite3_file* file) {
 }
 
 int gatherTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    forgetAhead(file);
     if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
     return realOf(file)->pMethods->xTruncate(realOf(file), size);
 }
@@ -93,10 +124,15 @@ int gatherFileSize(sqlite3_file* file, sqlite3_int64* size) {
     return realOf(file)->pMethods->xFileSize(realOf(file), size);
 }
 
-int gatherLock(sqlite3_file* file, int level) { return realOf(file)->pMethods->xLock(realOf(file), level); }
+// Another connection may have changed the file while this one held no lock.
+int gatherLock(sqlite3_file* file, int level) {
+    forgetAhead(file);
+    return realOf(file)->pMethods->xLock(realOf(file), level);
+}
 
 // Another connection may read the file as soon as this one lets go of it.
 int gatherUnlock(sqlite3_file* file, int level) {
+    forgetAhead(file);
     if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
     return realOf(file)->pMethods->xUnlock(realOf(file), level);
 }

@@ -3,7 +3,9 @@
 // batch of a gigabyte is a million writes. This layer under SQLite gathers the writes that
 // follow each other in a vault or its journal into one, and hands them on before anything
 // could see the file differently: before a read, a size, a truncation, a sync, an unlock and
-// a close. What reaches the disk, and in which order against each sync, is unchanged.
+// a close. What reaches the disk, and in which order against each sync, is unchanged. Reads
+// are served the same way: one long read serves the pages that follow, until the connection
+// writes, locks or unlocks the file again.
 
 namespace arkelon {
 

@@ -1,6 +1,6 @@
-// Writes gathered under SQLite must reach the file before anything could see it otherwise:
-// another connection after a commit without sync, a rollback that reads its journal back, and
-// runs longer than one gathered write.
+// Writes gathered under SQLite must reach the file before anything could see it otherwise
+// (another connection after a commit without sync, a rollback that reads its journal back),
+// and what was read ahead must never outlive a change by another connection.
 #include "core/store/write_gathering.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,21 @@ TEST_P(WriteGatheringTest, ARolledBackBatchLeavesTheVaultAsItWas) {
     Statement check(reader.get(), "PRAGMA integrity_check");
     ASSERT_TRUE(check.nextRow(1));
     EXPECT_EQ(check.text(0), "ok");
+}
+
+TEST_P(WriteGatheringTest, AConnectionThatReadAheadSeesTheNextCommit) {
+    for (const char* name : {"/a", "/b", "/c"})
+        executeIgnoringResult(writer.get(), ("insert into vault values ('" + std::string(name) +
+                                             "','txt',1,'old','x','d',1,'none','0','no','none',1,'x')").c_str());
+    // A file longer than one read ahead, its small rows at the start.
+    ASSERT_TRUE(insertRow(writer.get(), 9));
+    const auto keyword = [&] {
+        Statement select(reader.get(), "select keyword from vault where name='/b'");
+        return select.nextRow(1) ? select.text(0) : std::string();
+    };
+    ASSERT_EQ(keyword(), "old");
+    executeIgnoringResult(writer.get(), "update vault set keyword='new' where name='/b'");
+    EXPECT_EQ(keyword(), "new");
 }
 
 INSTANTIATE_TEST_SUITE_P(Syncs, WriteGatheringTest,
