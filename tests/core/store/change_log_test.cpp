@@ -26,8 +26,9 @@ void waitForFreshSecond() {
     std::this_thread::sleep_until(ceil<seconds>(system_clock::now()) + milliseconds(20));
 }
 
+// The precise clock, as SQLite reads it: time() may lag it by a tick and read a second early.
 std::string localNow() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];
