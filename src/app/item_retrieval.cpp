@@ -29,13 +29,6 @@ bool fileExists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-// Names from vaults made on Windows ("C:\...") name no place here: written as they are,
-// they would land in whatever the current folder is.
-ItemWrite writeToSource(sqlite3* db, const ItemKey& key, Progress& progress) {
-    if (key.name.empty() || key.name.front() != '/') return {false, "Error: Not a path on this system"};
-    return writeItemToFile(db, key, key.name, progress, MissingFolders::Create);
-}
-
 std::string failureText(const std::string& what, const std::string& name, const ItemWrite& write) {
     return what + name + ".     \n" + write.reason;
 }
@@ -139,7 +132,7 @@ void ItemRetrieval::restoreRow(int row) {
     if (fileExists(key->name) && !askYesNo(prompts, item->fileName + " file exists. Do you want to replace it?     "))
         return;
     progress.setWaitCursor(true);
-    const ItemWrite written = writeToSource(db, *key, progress);
+    const ItemWrite written = writeItemToSource(db, *key, progress);
     progress.setWaitCursor(false);
     const std::string name = shortName(key->name);
     if (!written) {

@@ -239,8 +239,6 @@ KeyPointer keyForFile(sqlite3_filename name, int flags) {
     return nullptr;
 }
 
-size_t realFileOffset() { return (sizeof(CipherFile) + 15) & ~static_cast<size_t>(15); }
-
 int cipherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     sqlite3_vfs* base = baseVfs(vfs);
     const bool temporary = !name || (flags & kTemporaryFiles);
@@ -256,15 +254,12 @@ int cipherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int 
     handle->state = new (std::nothrow) CipherState;
     if (!handle->state) return SQLITE_NOMEM;
     CipherState& state = *handle->state;
-    state.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + realFileOffset());
-    std::memset(state.real, 0, static_cast<size_t>(base->szOsFile));
     if (!state.cipher.setKey(key->bytes)) {
         delete handle->state;
         return SQLITE_CANTOPEN;
     }
-    const int rc = base->xOpen(base, name, state.real, flags, outFlags);
+    const int rc = openLowerFile(vfs, layerRecordBytes<CipherFile>(), name, file, flags, outFlags, state.real);
     if (rc != SQLITE_OK) {
-        if (state.real->pMethods) state.real->pMethods->xClose(state.real);
         delete handle->state;
         return rc;
     }
@@ -280,8 +275,7 @@ sqlite3_vfs* cipherVfs() {
     std::call_once(once, [] {
         // Enciphered pages are gathered into long writes below this layer, as plain ones are.
         gatherVaultWrites();
-        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        registerVfsLayer(vfs, base, kVfsName, static_cast<int>(realFileOffset()) + base->szOsFile, cipherOpen);
+        registerVfsLayer(vfs, kVfsName, layerRecordBytes<CipherFile>(), cipherOpen);
     });
     return &vfs;
 }

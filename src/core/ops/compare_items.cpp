@@ -8,7 +8,6 @@
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 
 #include "core/common/reason.h"
 #include "core/common/vault_date.h"
@@ -158,7 +157,8 @@ SyncCounts compareItems(Connection& connection, const std::string& vaultPath, co
 
     SyncLines lines(names, report, counts);
     StoreEngine engine({vaultPath, filters, std::max(1u, std::thread::hardware_concurrency())});
-    std::unordered_map<size_t, size_t> nameOfRequest;
+    // The engine numbers the requests in the order they are made.
+    std::vector<size_t> nameOfRequest;
     const auto settle = [&](std::chrono::milliseconds wait) {
         for (const StoreReport& done : engine.takeReports(wait)) lines.stored(nameOfRequest[done.index], done.result);
     };
@@ -167,8 +167,10 @@ SyncCounts compareItems(Connection& connection, const std::string& vaultPath, co
         const Plan& plan = plans[k];
         if (!plan.visit) continue;
         if (plan.stored && compareOne(k, names[k], checksums.result(k), plan, lines))
-            nameOfRequest[engine.submit({names[k], std::string(kSyncedDescription), plan.stored->category,
-                                         SameAs::LatestRevision})] = k;
+        {
+            engine.submit({names[k], std::string(kSyncedDescription), plan.stored->category, SameAs::LatestRevision});
+            nameOfRequest.push_back(k);
+        }
         if (report.progress && report.cancel) {
             settle(std::chrono::milliseconds(0));
             report.progress->setStatus("Synchronizing: " + shortName(names[k]));

@@ -14,4 +14,11 @@ ItemWrite writeItemToFile(sqlite3* db, const ItemKey& key, const std::string& ta
     return written;
 }
 
+bool namesAPathHere(std::string_view name) { return !name.empty() && name.front() == '/'; }
+
+ItemWrite writeItemToSource(sqlite3* db, const ItemKey& key, Progress& progress) {
+    if (!namesAPathHere(key.name)) return {false, std::string(kNotAPathHere)};
+    return writeItemToFile(db, key, key.name, progress, MissingFolders::Create);
+}
+
 }  // namespace arkelon

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "core/common/file_bytes.h"
-#include "core/common/file_write_out.h"
 #include "core/common/reason.h"
 #include "core/ops/item_write.h"
 #include "core/pack/checksum.h"
@@ -68,9 +67,7 @@ RestoreResult RestoreRun::restoreOne(Connection& connection, const std::string& 
     const bool fromFile = hasSourceFile(db, name);
     if (connection.heldElsewhere()) return {RestoreStatus::Failed, vaultInUseReason(settings_.vaultPath).headline};
     if (!fromFile) return {RestoreStatus::NoSourceFile, {}};
-    // Names from vaults made on Windows ("C:\...") name no place here: written as they are,
-    // they would land in whatever the current folder is.
-    if (name.empty() || name.front() != '/') return {RestoreStatus::NotAPath, "Error: Not a path on this system"};
+    if (!namesAPathHere(name)) return {RestoreStatus::NotAPath, std::string(kNotAPathHere)};
     const ItemKey key{name, latestRevision(db, name)};
     if ((settings_.skipUpToDate || !settings_.replaceDiffering) && pathExists(name)) {
         const auto stored = storedRevision(db, name, key.revision);
@@ -81,7 +78,7 @@ RestoreResult RestoreRun::restoreOne(Connection& connection, const std::string& 
         if (!same && !settings_.replaceDiffering) return {RestoreStatus::Differs, {}};
     }
     NullProgress quiet;
-    const ItemWrite written = writeItemToFile(db, key, name, quiet, MissingFolders::Create);
+    const ItemWrite written = writeItemToSource(db, key, quiet);
     if (!written) return {RestoreStatus::Failed, written.reason};
     return {RestoreStatus::Restored, {}};
 }
@@ -91,7 +88,7 @@ void RestoreRun::work() {
     const bool opened = connection.open(settings_.vaultPath);
     for (size_t k = next_++; k < names_.size() && admitted(k); k = next_++) {
         results_[k] = opened ? restoreOne(connection, names_[k])
-                             : RestoreResult{RestoreStatus::Failed, "Error: The vault could not be opened"};
+                             : RestoreResult{RestoreStatus::Failed, std::string(kVaultNotOpened)};
         std::lock_guard lock(mutex_);
         ++finished_;
         changed_.notify_all();

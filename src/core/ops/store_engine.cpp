@@ -65,29 +65,37 @@ public:
         return false;
     }
 
-    void add(StoreReport written, uint64_t bytes) {
-        written_.push_back(std::move(written));
+    void add(StoreReport written, std::string path, uint64_t bytes) {
+        written_.push_back({std::move(written), std::move(path)});
         bytes_ += bytes;
     }
 
     // Commits; the rows become reports, stored or, when the commit failed, failed.
-    std::vector<StoreReport> commit(const std::vector<std::string>& paths) {
+    std::vector<StoreReport> commit() {
         const bool committed = transaction_->commit();
         std::string why;
         if (!committed) why = failureReason(db_, transaction_->busy(), transaction_->errorText());
         transaction_.reset();
-        std::vector<StoreReport> done = std::move(written_);
-        if (!committed)
-            for (size_t k = 0; k < done.size(); ++k) done[k].result = failedResult(unableToAdd(paths[k], why));
+        std::vector<StoreReport> done;
+        done.reserve(written_.size());
+        for (Written& row : written_) {
+            if (!committed) row.report.result = failedResult(unableToAdd(row.path, why));
+            done.push_back(std::move(row.report));
+        }
         written_.clear();
         bytes_ = 0;
         return done;
     }
 
 private:
+    struct Written {
+        StoreReport report;
+        std::string path;
+    };
+
     sqlite3* db_;
     std::optional<WriteTransaction> transaction_;
-    std::vector<StoreReport> written_;
+    std::vector<Written> written_;
     uint64_t bytes_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
@@ -160,17 +168,13 @@ bool StoreEngine::done() {
 
 bool StoreEngine::inputEnded() const { return closed_ && input_.empty(); }
 
-bool StoreEngine::cancelledNow() {
-    std::lock_guard lock(mutex_);
-    return cancelled_;
-}
-
-uint64_t StoreEngine::reserve(uint64_t bytes) {
+bool StoreEngine::reserve(uint64_t bytes) {
     std::unique_lock lock(mutex_);
     // A file above the whole allowance waits until nothing else is in flight.
     changed_.wait(lock, [&] { return cancelled_ || inFlight_ == 0 || inFlight_ + bytes <= settings_.bytesInFlight; });
+    if (cancelled_) return false;
     inFlight_ += bytes;
-    return bytes;
+    return true;
 }
 
 void StoreEngine::release(uint64_t bytes) {
@@ -202,11 +206,8 @@ void StoreEngine::work() {
             input_.pop_front();
         }
         auto& [index, request] = next;
-        const uint64_t charge = reserve(packingCharge(request.path, settings_.compressionFilters));
-        if (cancelledNow()) {
-            release(charge);
-            break;
-        }
+        const uint64_t charge = packingCharge(request.path, settings_.compressionFilters);
+        if (!reserve(charge)) break;
         auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs);
         trimPackingScratch(kKeptScratch);
         if (auto* ended = std::get_if<StoreFileResult>(&read)) {
@@ -234,10 +235,8 @@ void StoreEngine::write() {
         executeIgnoringResult(connection.get(), cache.c_str());
     }
     Batch batch(connection.get());
-    std::vector<std::string> batchPaths;
     const auto commit = [&] {
-        std::vector<StoreReport> done = batch.commit(batchPaths);
-        batchPaths.clear();
+        std::vector<StoreReport> done = batch.commit();
         std::lock_guard lock(mutex_);
         for (StoreReport& written : done) reports_.push_back(std::move(written));
         changed_.notify_all();
@@ -268,7 +267,7 @@ void StoreEngine::write() {
         }
         if (item) {
             std::string why;
-            if (!opened) why = "Error: The vault could not be opened";
+            if (!opened) why = kVaultNotOpened;
             if (opened && !batch.open()) batch.begin(why);
             if (!batch.open()) {
                 release(item->charge);
@@ -278,12 +277,9 @@ void StoreEngine::write() {
             StoreFileOptions options{item->request.description, item->request.category, settings_.compressionFilters};
             options.sameAs = item->request.sameAs;
             StoreFileResult result = storeReadFile(connection.get(), item->file, options);
-            const uint64_t bytes = item->file.packed.content.size();
-            const std::string path = item->file.path;
             release(item->charge);
             if (result.status == StoreStatus::Stored) {
-                batch.add({item->index, std::move(result)}, bytes);
-                batchPaths.push_back(path);
+                batch.add({item->index, std::move(result)}, std::move(item->file.path), item->file.packed.content.size());
             } else {
                 const bool failed = result.status == StoreStatus::Failed;
                 report(item->index, std::move(result));

@@ -73,11 +73,11 @@ private:
 
     void work();
     void write();
-    uint64_t reserve(uint64_t bytes);
+    // False, reserving nothing, once the run was cancelled.
+    bool reserve(uint64_t bytes);
     void release(uint64_t bytes);
     void report(size_t index, StoreFileResult result);
     bool inputEnded() const;
-    bool cancelledNow();
 
     const StoreEngineSettings settings_;
     std::mutex mutex_;

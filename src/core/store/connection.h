@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -10,6 +11,9 @@ namespace arkelon {
 
 // How long a statement waits for another program to let go of the vault before it fails.
 inline constexpr std::chrono::milliseconds kVaultBusyTimeout{5000};
+
+// Why a worker that opens a connection of its own could do nothing.
+inline constexpr std::string_view kVaultNotOpened = "Error: The vault could not be opened";
 
 // The SQLite library actually loaded, as its version text.
 std::string sqliteVersion();

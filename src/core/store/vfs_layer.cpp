@@ -1,5 +1,7 @@
 #include "core/store/vfs_layer.h"
 
+#include <cstring>
+
 namespace arkelon {
 
 namespace {
@@ -33,10 +35,12 @@ int forwardCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
 
 }  // namespace
 
-void registerVfsLayer(sqlite3_vfs& layer, sqlite3_vfs* base, const char* name, int fileBytes,
+void registerVfsLayer(sqlite3_vfs& layer, const char* name, size_t recordBytes,
                       int (*open)(sqlite3_vfs*, sqlite3_filename, sqlite3_file*, int, int*)) {
+    sqlite3_initialize();
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
     layer.iVersion = 2;
-    layer.szOsFile = fileBytes;
+    layer.szOsFile = static_cast<int>(recordBytes) + base->szOsFile;
     layer.mxPathname = base->mxPathname;
     layer.zName = name;
     layer.pAppData = base;
@@ -54,6 +58,16 @@ void registerVfsLayer(sqlite3_vfs& layer, sqlite3_vfs* base, const char* name, i
     layer.xGetLastError = forwardGetLastError;
     layer.xCurrentTimeInt64 = base->iVersion >= 2 ? forwardCurrentTimeInt64 : nullptr;
     sqlite3_vfs_register(&layer, 1);
+}
+
+int openLowerFile(sqlite3_vfs* layer, size_t recordBytes, sqlite3_filename name, sqlite3_file* file, int flags,
+                  int* outFlags, sqlite3_file*& lower) {
+    sqlite3_vfs* base = baseVfs(layer);
+    lower = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + recordBytes);
+    std::memset(lower, 0, static_cast<size_t>(base->szOsFile));
+    const int rc = base->xOpen(base, name, lower, flags, outFlags);
+    if (rc != SQLITE_OK && lower->pMethods) lower->pMethods->xClose(lower);
+    return rc;
 }
 
 }  // namespace arkelon

@@ -32,7 +32,6 @@ struct GatheringFile {
     Gathered* gathered;
 };
 
-size_t realFileOffset() { return (sizeof(GatheringFile) + 15) & ~static_cast<size_t>(15); }
 
 GatheringFile& handleOf(sqlite3_file* file) { return *reinterpret_cast<GatheringFile*>(file); }
 sqlite3_file* realOf(sqlite3_file* file) { return handleOf(file).real; }
@@ -183,11 +182,8 @@ int gatherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int 
     handle.base.pMethods = nullptr;
     handle.gathered = new (std::nothrow) Gathered;
     if (!handle.gathered) return SQLITE_NOMEM;
-    handle.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + realFileOffset());
-    std::memset(handle.real, 0, static_cast<size_t>(base->szOsFile));
-    const int rc = base->xOpen(base, name, handle.real, flags, outFlags);
+    const int rc = openLowerFile(vfs, layerRecordBytes<GatheringFile>(), name, file, flags, outFlags, handle.real);
     if (rc != SQLITE_OK) {
-        if (handle.real->pMethods) handle.real->pMethods->xClose(handle.real);
         delete handle.gathered;
         handle.gathered = nullptr;
         return rc;
@@ -201,11 +197,7 @@ int gatherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int 
 void gatherVaultWrites() {
     static sqlite3_vfs vfs{};
     static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_initialize();
-        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        registerVfsLayer(vfs, base, kVfsName, static_cast<int>(realFileOffset()) + base->szOsFile, gatherOpen);
-    });
+    std::call_once(once, [] { registerVfsLayer(vfs, kVfsName, layerRecordBytes<GatheringFile>(), gatherOpen); });
 }
 
 }  // namespace arkelon
