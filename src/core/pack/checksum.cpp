@@ -20,6 +20,10 @@ uint32_t crc32Of(std::span<const unsigned char> bytes) {
     return libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
+uint32_t crc32Continued(uint32_t crc, std::span<const unsigned char> bytes) {
+    return libdeflate_crc32(crc, bytes.data(), bytes.size());
+}
+
 FileCrc fileChecksum(const std::string& path) {
     const FileForReading file = openForReading(path);
     if (!file.fd.valid()) return {file.error, 0};

@@ -12,6 +12,8 @@ struct FileCrc {
 };
 
 uint32_t crc32Of(std::span<const unsigned char> bytes);
+// The CRC-32 of the bytes before, `crc`, continued over `bytes`.
+uint32_t crc32Continued(uint32_t crc, std::span<const unsigned char> bytes);
 
 // A file that cannot be opened or read, or is no regular file, yields the reason and CRC 0.
 FileCrc fileChecksum(const std::string& path);

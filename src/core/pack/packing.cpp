@@ -1,6 +1,7 @@
 #include "core/pack/packing.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <new>
@@ -13,6 +14,7 @@
 #include "core/common/scratch_buffer.h"
 #include "core/pack/checksum.h"
 #include "core/pack/compression_filters.h"
+#include "core/pack/streamed_file.h"
 #include "core/pack/zip_archive.h"
 #include "core/ports/progress.h"
 
@@ -53,6 +55,59 @@ PackResult tooLarge(const std::string& name) {
     return refused("File is too large: " + name + ".\nA vault item holds at most 1000000000 bytes.");
 }
 
+// Shows the wait cursor while it lives.
+class Waiting {
+public:
+    explicit Waiting(const Report& report) : report_(report) { report_.waitCursor(true); }
+    ~Waiting() { report_.waitCursor(false); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    const Report& report_;
+};
+
+bool fileLooksIncompressible(int fd, uint64_t size) {
+    thread_local unsigned char sample[kProbeSampleSize];
+    return looksIncompressible(size, [&](uint64_t offset) -> const unsigned char* {
+        return ::pread(fd, sample, kProbeSampleSize, static_cast<off_t>(offset)) == static_cast<ssize_t>(kProbeSampleSize)
+                   ? sample
+                   : nullptr;
+    });
+}
+
+// A file too big to hold: only its deflated copy is kept, and only when it shrinks.
+PackResult packStreamed(const FileForReading& file, const std::string& path, const std::string& name, bool compress,
+                        const Report& report, const SkipChecksum& skip) {
+    const Waiting waiting(report);
+    const int fd = file.fd.get();
+    const auto size = static_cast<uint64_t>(file.info.st_size);
+    const PiecesCrc read = crcInPieces(fd, size);
+    if (read.error != 0) return unreadable(name, read.error);
+    PackedFile packed;
+    packed.regsize = file.info.st_size;
+    packed.checksum = checksumText(0, read.crc);
+    if (skip && skip(packed.checksum)) return {std::nullopt, {}, 0, packed.checksum};
+
+    StreamedContent content{path, compress, name, file.info.st_mtime, read.crc, size, {}, 0};
+    if (compress && !fileLooksIncompressible(fd, size)) {
+        report.status("Compressing " + name);
+        Deflated deflated = deflateInPieces(fd, size);
+        report.status("");
+        if (deflated.error != 0) return unreadable(name, deflated.error);
+        if (deflated.bytes && deflated.crc != read.crc)
+            return refused("Unable to add: " + name + ".", std::string(kFileChangedText));
+        if (deflated.bytes) content.deflated = std::move(*deflated.bytes);
+    }
+    const std::optional<uint64_t> length = streamedLength(content);
+    if (!length) return refused("Unable to compress: " + name + ".");
+    if (*length > static_cast<uint64_t>(kMaxItemBytes)) return tooLarge(name);
+    content.length = *length;
+    packed.type = compress ? "zip" : storedType(path);
+    packed.streamed = std::move(content);
+    return {std::move(packed), {}, 0, std::nullopt};
+}
+
 PackResult pack(const std::string& path, const std::vector<std::string>& userFilters, const Report& report,
                 const SkipChecksum& skip) {
     const std::string name = shortName(path);
@@ -68,6 +123,7 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     if (length > kMaxItemBytes) return tooLarge(name);
     const auto size = static_cast<size_t>(length);
     const bool compress = isCompressible(name, userFilters);
+    if (length > kStreamedFileBytes) return packStreamed(file, path, name, compress, report, skip);
 
     report.waitCursor(true);
     PackedFile packed;

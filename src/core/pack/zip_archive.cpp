@@ -3,6 +3,8 @@
 #include <libdeflate.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -32,28 +34,6 @@ libdeflate_compressor* threadCompressor() {
     return compressor.get();
 }
 
-// Random or already packed data does not shrink, yet deflating it in full costs as much as
-// text does. Samples spread over big data decide first; when none of them shrinks, the data is
-// stored. A rare file that only shrinks between the samples is stored too, which costs space,
-// never correctness.
-constexpr size_t kProbeThreshold = size_t{4} << 20;
-constexpr size_t kSampleSize = size_t{64} << 10;
-constexpr size_t kSamples = 8;
-
-bool looksIncompressible(std::span<const unsigned char> data) {
-    if (data.size() < kProbeThreshold) return false;
-    thread_local const Compressor fast(libdeflate_alloc_compressor(1));
-    thread_local unsigned char sampleOut[kSampleSize];
-    const size_t step = (data.size() - kSampleSize) / (kSamples - 1);
-    for (size_t i = 0; i < kSamples; ++i) {
-        const size_t packed =
-            libdeflate_deflate_compress(fast.get(), data.data() + i * step, kSampleSize, sampleOut, kSampleSize);
-        // Shrinking by less than 2 % is not worth a full pass.
-        if (packed > 0 && packed < kSampleSize - kSampleSize / 50) return false;
-    }
-    return true;
-}
-
 libdeflate_decompressor* threadDecompressor() {
     thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
         libdeflate_alloc_decompressor());
@@ -77,75 +57,92 @@ void trimZipScratch(size_t keep) {
     inflateScratch().trim(keep);
 }
 
+bool looksIncompressible(uint64_t size, const SampleAt& sampleAt) {
+    if (size < kProbeThreshold) return false;
+    thread_local const Compressor fast(libdeflate_alloc_compressor(1));
+    thread_local unsigned char sampleOut[kProbeSampleSize];
+    const uint64_t step = (size - kProbeSampleSize) / (kProbeSamples - 1);
+    for (size_t i = 0; i < kProbeSamples; ++i) {
+        const unsigned char* sample = sampleAt(i * step);
+        if (!sample) return false;
+        const size_t packed =
+            libdeflate_deflate_compress(fast.get(), sample, kProbeSampleSize, sampleOut, kProbeSampleSize);
+        // Shrinking by less than 2 % is not worth a full pass.
+        if (packed > 0 && packed < kProbeSampleSize - kProbeSampleSize / 50) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Entry data handed to libzip already in its final form, so libzip copies it as it is.
 struct EntryData {
-    std::span<const unsigned char> bytes;
-    uint16_t method = ZIP_CM_STORE;
-    uint64_t size = 0;
-    uint32_t crc = 0;
+    const ArchiveEntry* entry = nullptr;
     uint64_t offset = 0;
     zip_error_t error{};
 };
 
+zip_int64_t readEntry(EntryData& state, void* data, zip_uint64_t length) {
+    const uint64_t n = std::min<uint64_t>(length, state.entry->dataLength - state.offset);
+    if (n > 0 && !state.entry->read(static_cast<unsigned char*>(data), state.offset, n)) {
+        zip_error_set(&state.error, ZIP_ER_READ, EIO);
+        return -1;
+    }
+    state.offset += n;
+    return static_cast<zip_int64_t>(n);
+}
+
 zip_int64_t entryCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    auto* entry = static_cast<EntryData*>(state);
+    auto* source = static_cast<EntryData*>(state);
     switch (command) {
     case ZIP_SOURCE_OPEN:
-        entry->offset = 0;
+        source->offset = 0;
         return 0;
-    case ZIP_SOURCE_READ: {
-        const uint64_t n = std::min<uint64_t>(length, entry->bytes.size() - entry->offset);
-        std::memcpy(data, entry->bytes.data() + entry->offset, n);
-        entry->offset += n;
-        return static_cast<zip_int64_t>(n);
-    }
+    case ZIP_SOURCE_READ:
+        return readEntry(*source, data, length);
     case ZIP_SOURCE_CLOSE:
         return 0;
     case ZIP_SOURCE_STAT: {
-        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &entry->error);
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
         if (!st) return -1;
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
                     ZIP_STAT_ENCRYPTION_METHOD;
-        st->size = entry->size;
-        st->comp_size = entry->bytes.size();
-        st->comp_method = entry->method;
-        st->crc = entry->crc;
+        st->size = source->entry->size;
+        st->comp_size = source->entry->dataLength;
+        st->comp_method = source->entry->deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+        st->crc = source->entry->crc;
         st->encryption_method = ZIP_EM_NONE;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&entry->error, data, length);
+        return zip_error_to_data(&source->error, data, length);
     case ZIP_SOURCE_FREE:
         return 0;
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                               ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
     }
 }
 
-// The archive written straight into the vector handed back, reserved ahead: libzip's own
-// memory buffer would touch every byte twice more in fresh memory, which is slow here.
+// Where libzip's output goes, by position: libzip goes back to complete the local header.
 struct ArchiveSink {
-    std::vector<unsigned char> bytes;
+    const ArchiveWriter* write = nullptr;
     uint64_t position = 0;
+    uint64_t length = 0;
     zip_error_t error{};
 };
 
 zip_int64_t sinkWrite(ArchiveSink& sink, const void* data, zip_uint64_t length) {
-    try {
-        if (sink.position + length > sink.bytes.size()) sink.bytes.resize(sink.position + length);
-    } catch (const std::bad_alloc&) {
-        zip_error_set(&sink.error, ZIP_ER_MEMORY, 0);
+    if (!(*sink.write)(sink.position, {static_cast<const unsigned char*>(data), length})) {
+        zip_error_set(&sink.error, ZIP_ER_WRITE, EIO);
         return -1;
     }
-    std::memcpy(sink.bytes.data() + sink.position, data, length);
     sink.position += length;
+    sink.length = std::max(sink.length, sink.position);
     return static_cast<zip_int64_t>(length);
 }
 
@@ -164,13 +161,12 @@ zip_int64_t sinkCallback(void* state, void* data, zip_uint64_t length, zip_sourc
     case ZIP_SOURCE_BEGIN_WRITE:
     case ZIP_SOURCE_ROLLBACK_WRITE:
     case ZIP_SOURCE_REMOVE:
-        sink->bytes.clear();
-        sink->position = 0;
+        sink->position = sink->length = 0;
         return 0;
     case ZIP_SOURCE_WRITE:
         return sinkWrite(*sink, data, length);
     case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t to = zip_source_seek_compute_offset(sink->position, sink->bytes.size(), data, length,
+        const zip_int64_t to = zip_source_seek_compute_offset(sink->position, sink->length, data, length,
                                                               &sink->error);
         if (to < 0) return -1;
         sink->position = static_cast<uint64_t>(to);
@@ -273,32 +269,13 @@ time_t representableInZip(time_t modified) {
 
 }  // namespace
 
-std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
-                                                         std::span<const unsigned char> data, uint32_t crc,
-                                                         time_t modified) {
-    // Deflate when it helps; data that does not shrink is stored.
-    unsigned char* packed = deflateScratch().reserve(data.size());
-    if (!packed && !data.empty()) return std::nullopt;
-    const size_t packedSize =
-        data.empty() || looksIncompressible(data)
-            ? 0
-            : libdeflate_deflate_compress(threadCompressor(), data.data(), data.size(), packed, data.size());
-    EntryData entry;
-    zip_error_init(&entry.error);
-    entry.size = data.size();
-    entry.crc = crc;
-    if (packedSize > 0) {
-        entry.bytes = {packed, packedSize};
-        entry.method = ZIP_CM_DEFLATE;
-    } else {
-        entry.bytes = data;
-    }
-
-    // Headers: a local and a central entry, each with the name, and the end record.
-    constexpr size_t kHeadersSize = 30 + 46 + 22 + 64;
+bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& write) {
+    EntryData data;
+    data.entry = &entry;
+    zip_error_init(&data.error);
     ArchiveSink sink;
+    sink.write = &write;
     zip_error_init(&sink.error);
-    sink.bytes.reserve(entry.bytes.size() + 2 * entryName.size() + kHeadersSize);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* output = zip_source_function_create(sinkCallback, &sink, &error);
@@ -306,23 +283,77 @@ std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entr
     if (output && !archive) zip_source_free(output);
     bool written = false;
     if (archive) {
-        zip_source_t* source = zip_source_function(archive, entryCallback, &entry);
-        const zip_int64_t index =
-            source ? zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* source = zip_source_function(archive, entryCallback, &data);
+        const zip_int64_t index = source ? zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (source && index < 0) zip_source_free(source);
         // A stored entry must be declared stored, or libzip would deflate it once more.
-        if (index >= 0 && entry.method == ZIP_CM_STORE)
+        if (index >= 0 && !entry.deflated)
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         written = index >= 0 &&
-                  zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), representableInZip(modified), 0) == 0 &&
+                  zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), representableInZip(entry.modified),
+                                     0) == 0 &&
                   zip_close(archive) == 0;
         if (!written) zip_discard(archive);
     }
     zip_error_fini(&error);
-    zip_error_fini(&entry.error);
+    zip_error_fini(&data.error);
     zip_error_fini(&sink.error);
-    if (!written) return std::nullopt;
-    return std::move(sink.bytes);
+    return written;
+}
+
+std::optional<uint64_t> singleEntryArchiveLength(const ArchiveEntry& entry) {
+    ArchiveEntry counted = entry;
+    counted.read = [](unsigned char* out, uint64_t, size_t length) {
+        std::memset(out, 0, length);
+        return true;
+    };
+    uint64_t length = 0;
+    const ArchiveWriter count = [&](uint64_t offset, std::span<const unsigned char> bytes) {
+        length = std::max(length, offset + bytes.size());
+        return true;
+    };
+    if (!writeSingleEntryArchive(counted, count)) return std::nullopt;
+    return length;
+}
+
+std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
+                                                         std::span<const unsigned char> data, uint32_t crc,
+                                                         time_t modified) {
+    // Deflate when it helps; data that does not shrink is stored.
+    unsigned char* packed = deflateScratch().reserve(data.size());
+    if (!packed && !data.empty()) return std::nullopt;
+    const bool probedIncompressible =
+        looksIncompressible(data.size(), [&](uint64_t offset) { return data.data() + offset; });
+    const size_t packedSize =
+        data.empty() || probedIncompressible
+            ? 0
+            : libdeflate_deflate_compress(threadCompressor(), data.data(), data.size(), packed, data.size());
+    const std::span<const unsigned char> stored = packedSize > 0 ? std::span(packed, packedSize) : data;
+    ArchiveEntry entry{entryName, modified, crc, data.size(), packedSize > 0, stored.size(),
+                       [&](unsigned char* out, uint64_t offset, size_t length) {
+                           std::memcpy(out, stored.data() + offset, length);
+                           return true;
+                       }};
+
+    // Headers: a local and a central entry, each with the name, and the end record.
+    constexpr size_t kHeadersSize = 30 + 46 + 22 + 64;
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.reserve(stored.size() + 2 * entryName.size() + kHeadersSize);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    const ArchiveWriter intoBytes = [&](uint64_t offset, std::span<const unsigned char> piece) {
+        try {
+            if (offset + piece.size() > bytes.size()) bytes.resize(offset + piece.size());
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        std::memcpy(bytes.data() + offset, piece.data(), piece.size());
+        return true;
+    };
+    if (!writeSingleEntryArchive(entry, intoBytes)) return std::nullopt;
+    return bytes;
 }
 
 UnzippedEntry unzipEntry(std::span<const unsigned char> archiveBytes, const std::string& entryName) {

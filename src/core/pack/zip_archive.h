@@ -3,6 +3,7 @@
 // entries read back by name regardless of case.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,42 @@ class Progress;
 // the data's CRC-32, already known to the caller; the entry carries the file's `modified`
 // time (moved into the years the format can hold), so the same file always packs to the
 // same bytes.
+// The one entry of an archive written piece by piece. Its data is handed over in its final
+// form, deflated or stored, by `read`, which copies `length` bytes from `offset` and says false
+// when they cannot be had.
+struct ArchiveEntry {
+    std::string name;
+    time_t modified = 0;
+    // The CRC-32 and length of the file the entry holds.
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    bool deflated = false;
+    // The bytes of the entry's data.
+    uint64_t dataLength = 0;
+    std::function<bool(unsigned char* out, uint64_t offset, size_t length)> read;
+};
+
+// Takes the archive's bytes at their place; libzip writes in order but goes back once to
+// complete the entry's header. False stops the archive.
+using ArchiveWriter = std::function<bool(uint64_t offset, std::span<const unsigned char> bytes)>;
+
+// Writes the one-entry archive through `write`; false when reading, writing or libzip failed.
+bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& write);
+
+// The length writeSingleEntryArchive gives the same entry, found without reading its data.
+std::optional<uint64_t> singleEntryArchiveLength(const ArchiveEntry& entry);
+
+// Random or already packed data does not shrink, yet deflating it in full costs as much as
+// text does. Samples spread over big data decide first; when none of them shrinks, the data is
+// stored. A rare file that only shrinks between the samples is stored too, which costs space,
+// never correctness.
+inline constexpr uint64_t kProbeThreshold = uint64_t{4} << 20;
+inline constexpr size_t kProbeSampleSize = size_t{64} << 10;
+inline constexpr size_t kProbeSamples = 8;
+// Gives kProbeSampleSize bytes of the data from `offset`, or null when they cannot be read.
+using SampleAt = std::function<const unsigned char*(uint64_t offset)>;
+bool looksIncompressible(uint64_t size, const SampleAt& sampleAt);
+
 std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
                                                          std::span<const unsigned char> data, uint32_t crc,
                                                          time_t modified);
