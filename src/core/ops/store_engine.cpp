@@ -27,11 +27,9 @@ uint64_t fileSize(const std::string& path) {
 }
 
 // What packing a file holds at its peak: the bytes read and, for a file that is compressed,
-// the deflated copy and the archive made of it too. A streamed file holds at most its deflated
-// copy, and SQLite builds its row with zeros of the content's length.
+// the deflated copy and the archive made of it too.
 uint64_t packingCharge(const std::string& path, const std::vector<std::string>& filters) {
     const uint64_t size = fileSize(path);
-    if (size > static_cast<uint64_t>(kStreamedFileBytes)) return size;
     return isCompressible(shortName(path), filters) ? size / 2 * 5 : size;
 }
 
@@ -281,7 +279,7 @@ void StoreEngine::write() {
             StoreFileResult result = storeReadFile(connection.get(), item->file, options);
             release(item->charge);
             if (result.status == StoreStatus::Stored) {
-                batch.add({item->index, std::move(result)}, std::move(item->file.path), static_cast<uint64_t>(item->file.packed.contentLength()));
+                batch.add({item->index, std::move(result)}, std::move(item->file.path), item->file.packed.content.size());
             } else {
                 const bool failed = result.status == StoreStatus::Failed;
                 report(item->index, std::move(result));

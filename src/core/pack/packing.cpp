@@ -12,9 +12,9 @@
 #include "core/common/path_rules.h"
 #include "core/common/reason.h"
 #include "core/common/scratch_buffer.h"
+#include "core/pack/big_file.h"
 #include "core/pack/checksum.h"
 #include "core/pack/compression_filters.h"
-#include "core/pack/streamed_file.h"
 #include "core/pack/zip_archive.h"
 #include "core/ports/progress.h"
 
@@ -76,9 +76,10 @@ bool fileLooksIncompressible(int fd, uint64_t size) {
     });
 }
 
-// A file too big to hold: only its deflated copy is kept, and only when it shrinks.
-PackResult packStreamed(const FileForReading& file, const std::string& path, const std::string& name, bool compress,
-                        const Report& report, const SkipChecksum& skip) {
+// A compressible file too big to read whole: only its deflated copy is kept, and only when
+// it shrinks.
+PackResult packBigFile(const FileForReading& file, const std::string& name, const Report& report,
+                       const SkipChecksum& skip) {
     const Waiting waiting(report);
     const int fd = file.fd.get();
     const auto size = static_cast<uint64_t>(file.info.st_size);
@@ -89,22 +90,20 @@ PackResult packStreamed(const FileForReading& file, const std::string& path, con
     packed.checksum = checksumText(0, read.crc);
     if (skip && skip(packed.checksum)) return {std::nullopt, {}, 0, packed.checksum};
 
-    StreamedContent content{path, compress, name, file.info.st_mtime, read.crc, size, {}, 0};
-    if (compress && !fileLooksIncompressible(fd, size)) {
-        report.status("Compressing " + name);
-        Deflated deflated = deflateInPieces(fd, size);
-        report.status("");
-        if (deflated.error != 0) return unreadable(name, deflated.error);
-        if (deflated.bytes && deflated.crc != read.crc)
-            return refused("Unable to add: " + name + ".", std::string(kFileChangedText));
-        if (deflated.bytes) content.deflated = std::move(*deflated.bytes);
-    }
-    const std::optional<uint64_t> length = streamedLength(content);
-    if (!length) return refused("Unable to compress: " + name + ".");
-    if (*length > static_cast<uint64_t>(kMaxItemBytes)) return tooLarge(name);
-    content.length = *length;
-    packed.type = compress ? "zip" : storedType(path);
-    packed.streamed = std::move(content);
+    report.status("Compressing " + name);
+    Deflated deflated;
+    if (!fileLooksIncompressible(fd, size)) deflated = deflateInPieces(fd, size);
+    const BigArchive archive =
+        deflated.error != 0 || (deflated.bytes && deflated.crc != read.crc)
+            ? BigArchive{deflated.error != 0 ? deflated.error : kFileChanged, std::nullopt}
+            : archiveBigFile({name, file.info.st_mtime, read.crc, size, deflated.bytes ? &*deflated.bytes : nullptr, fd});
+    report.status("");
+    if (archive.error == kFileChanged) return refused("Unable to add: " + name + ".", std::string(kFileChangedText));
+    if (archive.error != 0) return unreadable(name, archive.error);
+    if (!archive.bytes) return refused("Unable to compress: " + name + ".");
+    if (static_cast<int64_t>(archive.bytes->size()) > kMaxItemBytes) return tooLarge(name);
+    packed.content = std::move(*archive.bytes);
+    packed.type = "zip";
     return {std::move(packed), {}, 0, std::nullopt};
 }
 
@@ -123,7 +122,7 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     if (length > kMaxItemBytes) return tooLarge(name);
     const auto size = static_cast<size_t>(length);
     const bool compress = isCompressible(name, userFilters);
-    if (length > kStreamedFileBytes) return packStreamed(file, path, name, compress, report, skip);
+    if (compress && length > kBigFileBytes) return packBigFile(file, name, report, skip);
 
     report.waitCursor(true);
     PackedFile packed;

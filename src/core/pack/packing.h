@@ -11,28 +11,20 @@
 
 #include "core/common/file_write_out.h"
 #include "core/common/reason.h"
-#include "core/pack/streamed_file.h"
 
 namespace arkelon {
 
 class Progress;
 
-// The columns packing fills.
+// The columns packing fills. The `size` column is content.size().
 struct PackedFile {
-    // Empty for a file too big to hold, whose content is made as it is stored.
     std::vector<unsigned char> content;
-    std::optional<StreamedContent> streamed;
     // "zip" for a zip container, otherwise the file's extension with its case kept.
     std::string type;
     // The file's length on disk when it was read.
     int64_t regsize = 0;
     // The checksum text of the bytes that were read.
     std::string checksum;
-
-    // The `size` column.
-    int64_t contentLength() const {
-        return static_cast<int64_t>(streamed ? streamed->length : content.size());
-    }
 };
 
 // The largest file an item holds: sizes are signed 32-bit and SQLite refuses longer values.
@@ -59,7 +51,7 @@ struct PackResult {
 using SkipChecksum = std::function<bool(const std::string& checksum)>;
 
 // Reads the file once and packs it: a one-entry zip archive named with the short name, or the
-// bytes unchanged for a file that is not compressible. A file too big to hold is streamed. A given `progress` shows the work in
+// bytes unchanged for a file that is not compressible. A given `progress` shows the work in
 // the status line and the wait cursor.
 PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
                             Progress* progress, const SkipChecksum& skip = {});

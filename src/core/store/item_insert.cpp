@@ -5,21 +5,17 @@
 #include <sqlite3.h>
 
 #include <functional>
-#include <optional>
 
 #include "core/common/vault_date.h"
 #include "core/pack/packing.h"
 #include "core/store/item_key.h"
 #include "core/store/revisions.h"
 #include "core/store/statement.h"
-#include "core/store/streamed_blob.h"
 #include "core/store/write_transaction.h"
 
 namespace arkelon {
 
 namespace {
-
-constexpr std::string_view kRemovedMeanwhile = "The item was removed meanwhile; nothing was replaced.";
 
 StoreOutcome failed(sqlite3* db, bool busy, const std::string& errorText) {
     return {StoreResult::Failed, 0, failureReason(db, busy, errorText)};
@@ -37,29 +33,9 @@ StoreOutcome storeInTransaction(sqlite3* db, std::string_view path, const Packed
     return outcome;
 }
 
-// The content as it is held, or zeros to be filled in once the row is written.
-Statement& bindContent(Statement& statement, const PackedFile& packed) {
-    return packed.streamed ? statement.bindZeroBlob(packed.contentLength()) : statement.bindBlob(packed.content);
-}
-
-// Runs the statement that writes the row; `rowid` finds the row written, for streamed content.
-StoreOutcome finish(sqlite3* db, Statement& statement, int64_t revision, const PackedFile& packed,
-                    const std::function<std::optional<int64_t>()>& rowid) {
-    if (!packed.streamed) {
-        if (statement.execute()) return {StoreResult::Stored, revision, {}};
-        return failed(db, statement.busy(), statement.errorText());
-    }
-    const std::string why = storeStreamed(db, *packed.streamed, [&](std::string& reason) -> std::optional<int64_t> {
-        if (statement.execute()) {
-            if (auto written = rowid()) return written;
-            reason = kRemovedMeanwhile;
-            return std::nullopt;
-        }
-        reason = failureReason(db, statement.busy(), statement.errorText());
-        return std::nullopt;
-    });
-    if (why.empty()) return {StoreResult::Stored, revision, {}};
-    return {StoreResult::Failed, 0, why};
+StoreOutcome finish(sqlite3* db, Statement& statement, int64_t revision) {
+    if (statement.execute()) return {StoreResult::Stored, revision, {}};
+    return failed(db, statement.busy(), statement.errorText());
 }
 
 }  // namespace
@@ -87,16 +63,18 @@ StoreOutcome storeNextRevision(sqlite3* db, std::string_view path, std::string_v
         const std::optional<int64_t> revision = revisionAfter(latestRevision(db, path));
         if (!revision) return {StoreResult::NoRevisionLeft, 0, {}};
         Statement insert(db, "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)");
-        insert.bind(path).bind(packed.type).bind(packed.contentLength()).bind(description);
-        bindContent(insert, packed)
+        insert.bind(path)
+            .bind(packed.type)
+            .bind(static_cast<int64_t>(packed.content.size()))
+            .bind(description)
+            .bindBlob(packed.content)
             .bind(date)
             .bind(*revision)
             .bind(category)
             .bind(packed.checksum)
             .bind(packed.regsize)
             .bind(shortNameColumn(path));
-        return finish(db, insert, *revision, packed,
-                      [&]() -> std::optional<int64_t> { return sqlite3_last_insert_rowid(db); });
+        return finish(db, insert, *revision);
     });
 }
 
@@ -107,24 +85,19 @@ StoreOutcome replaceStoredRevision(sqlite3* db, std::string_view path, int64_t r
         Statement update(db,
                          "update vault set content=?, type=?, keyword=?, scanned='no', date=?, size=?, checksum=?, "
                          "regsize=? where name=? and revision=?");
-        bindContent(update, packed)
+        update.bindBlob(packed.content)
             .bind(packed.type)
             .bind(description)
             .bind(date)
-            .bind(packed.contentLength())
+            .bind(static_cast<int64_t>(packed.content.size()))
             .bind(packed.checksum)
             .bind(packed.regsize)
             .bind(path)
             .bind(revision);
-        StoreOutcome outcome = finish(db, update, revision, packed, [&]() -> std::optional<int64_t> {
-            Statement row(db, "select rowid from vault where name=? and revision=?");
-            row.bind(path).bind(revision);
-            if (row.nextRow(1)) return row.integer(0);
-            return std::nullopt;
-        });
+        StoreOutcome outcome = finish(db, update, revision);
         // Removed by another program since the user chose to replace it.
         if (outcome.result == StoreResult::Stored && sqlite3_changes(db) == 0)
-            return StoreOutcome{StoreResult::Failed, 0, std::string(kRemovedMeanwhile)};
+            return StoreOutcome{StoreResult::Failed, 0, "The item was removed meanwhile; nothing was replaced."};
         return outcome;
     });
 }

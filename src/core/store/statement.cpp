@@ -48,16 +48,6 @@ Statement& Statement::bind(int64_t value) {
     return *this;
 }
 
-Statement& Statement::bindZeroBlob(int64_t length) {
-    if (ok()) {
-        bound_ = true;
-        const int rc = sqlite3_bind_zeroblob64(stmt_, nextParameter_++, static_cast<sqlite3_uint64>(length));
-        bindsOk_ = rc == SQLITE_OK;
-        if (!bindsOk_) fail(rc);
-    }
-    return *this;
-}
-
 Statement& Statement::bindBlob(std::span<const unsigned char> bytes) {
     if (ok()) {
         bound_ = true;

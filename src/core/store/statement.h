@@ -33,8 +33,6 @@ public:
     Statement& bind(int value) { return bind(static_cast<int64_t>(value)); }
     // The bytes are not copied: they must stay as they are until the statement has run.
     Statement& bindBlob(std::span<const unsigned char> bytes);
-    // A blob of `length` zero bytes, to be written in place afterwards.
-    Statement& bindZeroBlob(int64_t length);
 
     // One step of a statement that returns no rows; true when it completed.
     bool execute();

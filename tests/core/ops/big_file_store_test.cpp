@@ -1,5 +1,4 @@
-// Files too big to hold whole: stored through the engine and the one-file store, they come back
-// byte for byte, and a file that changes before its content is written leaves no row behind.
+// Files too big to read whole come back byte for byte, whichever way they were packed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,15 +7,13 @@
 #include <fstream>
 #include <random>
 
-#include "core/common/file_bytes.h"
 #include "core/ops/store_engine.h"
 #include "core/ops/store_file.h"
+#include "core/pack/big_file.h"
 #include "core/pack/checksum.h"
 #include "core/pack/packing.h"
 #include "core/pack/zip_archive.h"
 #include "core/ports/reason_text.h"
-#include "core/store/item_insert.h"
-#include "core/store/write_transaction.h"
 #include "engine_fixture.h"
 #include "support/opened_vault.h"
 #include "support/scripted_progress.h"
@@ -26,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr size_t kBigFile = static_cast<size_t>(kStreamedFileBytes) + 4099;
+constexpr size_t kBigFile = static_cast<size_t>(kBigFileBytes) + 4099;
 
 std::vector<unsigned char> textBytes() {
     std::string text;
@@ -85,15 +82,15 @@ struct BigCase {
     const char* type;
 };
 
-// Text is deflated; noise of a compressible name is kept in its archive as it is; a name of
-// the user's filters is stored bare.
+// Text is deflated in pieces; noise of a compressible name is kept in its archive as it is; a
+// name of the user's filters is read whole and stored bare.
 const BigCase kBigCases[] = {
     {"ledger.txt", textBytes, "zip"},
     {"noise.txt", noiseBytes, "zip"},
     {"noise.dat", noiseBytes, "dat"},
 };
 
-TEST(StreamedStore, BigFilesComeBackByteForByteThroughTheEngine) {
+TEST(BigFileStore, BigFilesComeBackByteForByteThroughTheEngine) {
     test::OpenedVault vault;
     std::vector<std::string> paths;
     for (const BigCase& big : kBigCases) paths.push_back(writeFile(vault.dir, big.name, big.bytes()));
@@ -125,40 +122,6 @@ TEST(StreamedStore, BigFilesComeBackByteForByteThroughTheEngine) {
     ASSERT_EQ(::stat(paths[1].c_str(), &info), 0);
     EXPECT_TRUE(rowOf(vault.db(), paths[1]).content == zipSingleEntry("noise.txt", noise, crc32Of(noise), info.st_mtime));
     EXPECT_EQ(test::integrityOf(vault.path), "ok");
-}
-
-TEST(StreamedStore, AFileChangedBeforeItsContentIsWrittenLeavesNoRowAndSparesTheBatch) {
-    for (const char* name : {"noise.dat", "noise.txt"}) {
-        SCOPED_TRACE(name);
-        test::OpenedVault vault;
-        const std::string big = writeFile(vault.dir, name, noiseBytes());
-        const std::string small = writeFile(vault.dir, "small.txt", {'a', 'b', 'c'});
-        PackResult packed = packFileOrReason(big, test::kSampleFilters, nullptr);
-        ASSERT_TRUE(packed.packed);
-        ASSERT_TRUE(packed.packed->streamed);
-        {
-            std::fstream change(big, std::ios::in | std::ios::out | std::ios::binary);
-            change.seekp(static_cast<std::streamoff>(kBigFile / 2));
-            change.put('!');
-        }
-
-        WriteTransaction batch(vault.db());
-        ASSERT_TRUE(batch.begun());
-        const PackResult smallPacked = packFileOrReason(small, {}, nullptr);
-        ASSERT_TRUE(smallPacked.packed);
-        EXPECT_EQ(storeNextRevision(vault.db(), small, "none", "date", "none", *smallPacked.packed,
-                                    SameAs::AnyRevision)
-                      .result,
-                  StoreResult::Stored);
-        const StoreOutcome changed =
-            storeNextRevision(vault.db(), big, "none", "date", "none", *packed.packed, SameAs::AnyRevision);
-        EXPECT_EQ(changed.result, StoreResult::Failed);
-        EXPECT_EQ(changed.reason, kFileChangedText);
-        ASSERT_TRUE(batch.commit());
-        EXPECT_EQ(vault.count("select count(*) from vault"), 1);
-        EXPECT_EQ(vault.text("select name from vault"), small);
-        EXPECT_EQ(test::integrityOf(vault.path), "ok");
-    }
 }
 
 }  // namespace
