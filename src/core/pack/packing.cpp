@@ -52,7 +52,7 @@ PackResult unreadable(const std::string& name, int error) {
 }
 
 PackResult tooLarge(const std::string& name) {
-    return refused("File is too large: " + name + ".\nA vault item holds at most 1000000000 bytes.");
+    return refused("File is too large: " + name + ".\n" + std::string(kItemLimitText));
 }
 
 // Shows the wait cursor while it lives.

@@ -29,6 +29,9 @@ struct PackedFile {
 
 // The largest file an item holds: sizes are signed 32-bit and SQLite refuses longer values.
 inline constexpr int64_t kMaxItemBytes = 1'000'000'000;
+// The limit in words. SQLite counts a row's other columns too, so content just short of the
+// limit can still be refused when it is stored.
+inline constexpr std::string_view kItemLimitText = "A vault item holds at most 1000000000 bytes.";
 
 // The item's file name: the text after the last separator, case kept.
 std::string shortName(std::string_view path);

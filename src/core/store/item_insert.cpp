@@ -35,6 +35,7 @@ StoreOutcome storeInTransaction(sqlite3* db, std::string_view path, const Packed
 
 StoreOutcome finish(sqlite3* db, Statement& statement, int64_t revision) {
     if (statement.execute()) return {StoreResult::Stored, revision, {}};
+    if (statement.error() == SQLITE_TOOBIG) return {StoreResult::Failed, 0, std::string(kItemLimitText)};
     return failed(db, statement.busy(), statement.errorText());
 }
 
