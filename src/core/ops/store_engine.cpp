@@ -230,8 +230,10 @@ void StoreEngine::write() {
     if (opened) {
         applyConnectionSettings(connection);
         // A batch that fits in the page cache takes the exclusive lock only to commit, so the
-        // workers' reads go on meanwhile.
-        const std::string cache = "PRAGMA cache_size=-" + std::to_string(settings_.batchBytes / 1024 + 8192) + ";";
+        // workers' reads go on meanwhile; a cache that overflows writes its pages one by one,
+        // each time walking every dirty page. The pages' own bookkeeping takes a fifth again of
+        // their size, and the cache only grows as far as a batch needs.
+        const std::string cache = "PRAGMA cache_size=-" + std::to_string(settings_.batchBytes / 1024 * 3 / 2 + 8192) + ";";
         executeIgnoringResult(connection.get(), cache.c_str());
     }
     Batch batch(connection.get());
@@ -268,6 +270,9 @@ void StoreEngine::write() {
         if (item) {
             std::string why;
             if (!opened) why = kVaultNotOpened;
+            // A batch never grows past its size by a file that would not fit.
+            const uint64_t bytes = item->file.packed.content.size();
+            if (batch.open() && batch.bytes() > 0 && batch.bytes() + bytes > settings_.batchBytes) commit();
             if (opened && !batch.open()) batch.begin(why);
             if (!batch.open()) {
                 release(item->charge);
@@ -279,7 +284,7 @@ void StoreEngine::write() {
             StoreFileResult result = storeReadFile(connection.get(), item->file, options);
             release(item->charge);
             if (result.status == StoreStatus::Stored) {
-                batch.add({item->index, std::move(result)}, std::move(item->file.path), item->file.packed.content.size());
+                batch.add({item->index, std::move(result)}, std::move(item->file.path), bytes);
             } else {
                 const bool failed = result.status == StoreStatus::Failed;
                 report(item->index, std::move(result));
