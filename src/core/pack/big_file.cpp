@@ -126,7 +126,7 @@ BigArchive archiveBigFile(const BigEntry& big) {
                        big.deflated ? big.deflated->size() : big.size, {}};
     const std::optional<uint64_t> length = singleEntryArchiveLength(entry);
     if (!length) return {};
-    std::vector<unsigned char> archive;
+    ByteBuffer archive;
     try {
         archive.resize(*length);
     } catch (const std::bad_alloc&) {

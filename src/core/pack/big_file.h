@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/byte_buffer.h"
+
 namespace arkelon {
 
 // Compressible files past this many bytes are read in pieces.
@@ -76,7 +78,7 @@ inline constexpr int kFileChanged = -2;
 // memory or the zip library failed.
 struct BigArchive {
     int error = 0;
-    std::optional<std::vector<unsigned char>> bytes;
+    std::optional<ByteBuffer> bytes;
 };
 BigArchive archiveBigFile(const BigEntry& entry);
 

@@ -165,7 +165,7 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     }
 
     report.status("Compressing " + name);
-    std::optional<std::vector<unsigned char>> archive;
+    std::optional<ByteBuffer> archive;
     try {
         archive = zipSingleEntry(name, bytes, crc, info.st_mtime);
     } catch (const std::bad_alloc&) {

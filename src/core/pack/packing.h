@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/byte_buffer.h"
 #include "core/common/file_write_out.h"
 #include "core/common/reason.h"
 
@@ -18,7 +19,7 @@ class Progress;
 
 // The columns packing fills. The `size` column is content.size().
 struct PackedFile {
-    std::vector<unsigned char> content;
+    ByteBuffer content;
     // "zip" for a zip container, otherwise the file's extension with its case kept.
     std::string type;
     // The file's length on disk when it was read.

@@ -316,7 +316,7 @@ std::optional<uint64_t> singleEntryArchiveLength(const ArchiveEntry& entry) {
     return length;
 }
 
-std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
+std::optional<ByteBuffer> zipSingleEntry(const std::string& entryName,
                                                          std::span<const unsigned char> data, uint32_t crc,
                                                          time_t modified) {
     // Deflate when it helps; data that does not shrink is stored.
@@ -337,7 +337,7 @@ std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entr
 
     // Headers: a local and a central entry, each with the name, and the end record.
     constexpr size_t kHeadersSize = 30 + 46 + 22 + 64;
-    std::vector<unsigned char> bytes;
+    ByteBuffer bytes;
     try {
         bytes.reserve(stored.size() + 2 * entryName.size() + kHeadersSize);
     } catch (const std::bad_alloc&) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/common/byte_buffer.h"
+
 namespace arkelon {
 
 class Progress;
@@ -53,7 +55,7 @@ inline constexpr size_t kProbeSamples = 8;
 using SampleAt = std::function<const unsigned char*(uint64_t offset)>;
 bool looksIncompressible(uint64_t size, const SampleAt& sampleAt);
 
-std::optional<std::vector<unsigned char>> zipSingleEntry(const std::string& entryName,
+std::optional<ByteBuffer> zipSingleEntry(const std::string& entryName,
                                                          std::span<const unsigned char> data, uint32_t crc,
                                                          time_t modified);
 

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -120,7 +121,9 @@ TEST(BigFileStore, BigFilesComeBackByteForByteThroughTheEngine) {
     const std::vector<unsigned char> noise = fileBytes(paths[1]);
     struct stat info {};
     ASSERT_EQ(::stat(paths[1].c_str(), &info), 0);
-    EXPECT_TRUE(rowOf(vault.db(), paths[1]).content == zipSingleEntry("noise.txt", noise, crc32Of(noise), info.st_mtime));
+    const std::optional<ByteBuffer> inMemory = zipSingleEntry("noise.txt", noise, crc32Of(noise), info.st_mtime);
+    ASSERT_TRUE(inMemory);
+    EXPECT_TRUE(std::ranges::equal(rowOf(vault.db(), paths[1]).content, *inMemory));
     EXPECT_EQ(test::integrityOf(vault.path), "ok");
 }
 

@@ -33,10 +33,10 @@ void writeFileAt(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
-std::string asText(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string asText(std::span<const unsigned char> bytes) { return {bytes.begin(), bytes.end()}; }
 
 // The names and data of every entry, read through libzip's own checked path.
-std::vector<std::pair<std::string, std::string>> zipEntries(const std::vector<unsigned char>& archiveBytes) {
+std::vector<std::pair<std::string, std::string>> zipEntries(std::span<const unsigned char> archiveBytes) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);

@@ -19,7 +19,7 @@ std::span<const unsigned char> bytesOf(const std::string& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
-std::vector<unsigned char> zipOf(const std::string& name, const std::string& data) {
+ByteBuffer zipOf(const std::string& name, const std::string& data) {
     return *zipSingleEntry(name, bytesOf(data), crc32Of(bytesOf(data)), 1700000000);
 }
 
