@@ -134,6 +134,23 @@ TEST_F(PathListTest, ReportListRemoveDeletesTheFile) {
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(PathListTest, RemovingEveryOtherRowOfALongResultList) {
+    std::vector<std::string> rows;
+    std::vector<int> selected;
+    for (int i = 0; i < 100000; ++i) {
+        rows.push_back("/found/" + std::to_string(i));
+        if (i % 2 == 1) selected.push_back(i);
+    }
+    PathList list = make(PathListMode::SearchResults, rows);
+    list.setSelection(selected, selected.back());
+    list.remove();
+    ASSERT_EQ(list.rows().size(), 50000u);
+    EXPECT_EQ(list.rows()[0], "/found/0");
+    EXPECT_EQ(list.rows()[1], "/found/2");
+    EXPECT_EQ(list.rows().back(), "/found/99998");
+    EXPECT_EQ(list.current(), 49999);
+}
+
 TEST_F(PathListTest, SearchResultsRemoveKeepsTheFile) {
     dir.write("found.txt", "x");
     PathList list = make(PathListMode::SearchResults, {dir.file("found.txt")});
