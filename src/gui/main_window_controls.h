@@ -50,7 +50,7 @@ inline constexpr IconPlace kIcons[] = {
     {kOptimize, 288, "optimize current vault"},
     {kDetails, 296, "current vault details"},
     {kFavorites, 302, "view favorite vaults"},
-    {kFind, 303, "find vault item", false},
+    {kFind, 303, "find vault item"},
 };
 
 constexpr bool isBuiltButton(int id) {
