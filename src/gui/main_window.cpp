@@ -340,6 +340,7 @@ void MainWindow::buttonClicked(int id) {
         case kRemove: removeItems(); break;
         case kEdit: editItems(); break;
         case kRestoreAll: restoreAll(); break;
+        case kLoad: searchAndLoad(); break;
         case kSync:
             if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_)) {
                 setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));

@@ -1,0 +1,15 @@
+#pragma once
+// The summary page of the Find Files dialog: the criteria in words, every shown text escaped.
+#include <string>
+#include <string_view>
+
+#include "core/ops/search_criteria.h"
+
+namespace arkelon {
+
+std::string searchSummaryHtml(const SearchCriteria& criteria);
+
+// The page may go only to local pages; it holds no link of its own.
+bool summaryMayNavigate(std::string_view target);
+
+}  // namespace arkelon
