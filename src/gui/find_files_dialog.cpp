@@ -136,6 +136,10 @@ FindFilesDialog::FindFilesDialog(FindFiles& rules, QWidget* parent) : QDialog(pa
 
 FindFilesDialog::~FindFilesDialog() = default;
 
+void FindFilesDialog::reject() {
+    if (!searching_) QDialog::reject();
+}
+
 BitmapButton* FindFilesDialog::button(const char* name) const {
     for (BitmapButton* candidate : buttons_)
         if (candidate->objectName() == name) return candidate;
@@ -199,7 +203,10 @@ void FindFilesDialog::runFind() {
         // Events keep coming while the search paints its status: no second Find, Past or Cancel.
         const QScopedValueRollback busy(searching_, true);
         setButtonsEnabled(false);
+        // Escape now belongs to the search, not to the dialog.
+        progress_->showBar(true);
         found_ = rules_.find(*progress_);
+        progress_->showBar(false);
         setButtonsEnabled(true);
     }
     showCriteria();

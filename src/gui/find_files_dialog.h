@@ -38,6 +38,9 @@ public:
     BitmapButton* button(const char* name) const;
     const std::optional<FoundFiles>& found() const { return found_; }
 
+protected:
+    void reject() override;
+
 private:
     // Shows the criteria as the rules hold them.
     void showCriteria();

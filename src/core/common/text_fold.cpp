@@ -92,6 +92,13 @@ std::string foldCase(std::string_view text) {
     out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        // Most names are ASCII: those bytes fold without decoding.
+        if (byte < 0x80) {
+            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            ++at;
+            continue;
+        }
         size_t length = 0;
         const char32_t value = decode(text, at, length);
         if (length == 0) {
