@@ -1,10 +1,10 @@
 #include "app/add_folder.h"
 
 #include <chrono>
-#include <filesystem>
 
 #include "app/bulk_load.h"
 #include "app/item_list.h"
+#include "core/common/path_rules.h"
 #include "core/ops/folder_walk.h"
 #include "core/ops/load_log.h"
 #include "core/pack/packing.h"
@@ -43,7 +43,7 @@ void addFolderToVault(FolderLoadContext& context) {
     std::optional<std::string> chosen = prompts.chooseFolder({"Select Folder To Add...", {}, {}, {}});
     if (!chosen) return;
     std::string path = std::move(*chosen);
-    if (std::filesystem::path(path).lexically_normal() == "/") {
+    if (isRootFolder(path)) {
         showError(prompts, "Please select only folders and not drives.     \nFor drives, use \"Darar Uvid\" instead.     ");
         path.clear();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/common/path_rules.h"
 #include "core/ports/prompts.h"
 
 namespace arkelon {
@@ -17,8 +18,6 @@ void deleteQuietly(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
     fs::remove(path, ignored);
 }
-
-bool isRootFolder(const std::string& path) { return path.find_first_not_of('/') == std::string::npos; }
 
 }  // namespace
 

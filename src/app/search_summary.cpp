@@ -1,7 +1,6 @@
 #include "app/search_summary.h"
 
 #include "app/help_log.h"
-#include "core/common/path_rules.h"
 
 namespace arkelon {
 
@@ -34,7 +33,5 @@ std::string searchSummaryHtml(const SearchCriteria& criteria) {
     page += "</body></html>";
     return page;
 }
-
-bool summaryMayNavigate(std::string_view target) { return endsWithNoCase(target, ".htm"); }
 
 }  // namespace arkelon

@@ -9,7 +9,4 @@ namespace arkelon {
 
 std::string searchSummaryHtml(const SearchCriteria& criteria);
 
-// The page may go only to local pages; it holds no link of its own.
-bool summaryMayNavigate(std::string_view target);
-
 }  // namespace arkelon

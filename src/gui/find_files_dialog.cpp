@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <type_traits>
 
-#include "app/search_summary.h"
 #include "gui/bitmap_button.h"
 #include "gui/qt_look.h"
 #include "gui/qt_progress.h"
@@ -24,12 +23,9 @@ FindFilesDialog::FindFilesDialog(FindFiles& rules, QWidget* parent) : QDialog(pa
     setWindowModality(Qt::ApplicationModal);
 
     summary_ = new QTextBrowser(this);
+    // Every text on the page is escaped, so it holds no link; none is ever followed either.
     summary_->setOpenLinks(false);
     summary_->setMinimumSize(420, 150);
-    connect(summary_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
-        // Nothing on the page is a link; whatever claims to be one goes nowhere.
-        (void)summaryMayNavigate(url.toString().toStdString());
-    });
     status_ = new QLineEdit(this);
     status_->setReadOnly(true);
     progress_ = std::make_unique<QtProgress>(status_, nullptr);

@@ -83,6 +83,13 @@ TEST_F(PathListTest, ExcludeListAddRefusesTheRootAndDuplicates) {
     EXPECT_EQ(tips.front(), "This should be used to exclude any folder and its all subfolders from your search.");
 }
 
+TEST_F(PathListTest, OnlyTheRootIsADrive) {
+    PathList list = make(PathListMode::ExcludedFolders, {});
+    for (const char* folder : {"/", "//", "/.", "/ab", "/x"}) prompts.queue(std::optional<std::string>(folder));
+    for (int i = 0; i < 5; ++i) list.add();
+    EXPECT_EQ(list.rows(), (std::vector<std::string>{"/ab", "/x"}));
+}
+
 TEST_F(PathListTest, AddDoesNothingOutsideTheExcludeList) {
     PathList list = make(PathListMode::SearchResults, {"/a"});
     prompts.queue(std::optional<std::string>("/b"));
