@@ -9,7 +9,7 @@
 
 namespace arkelon::bench {
 
-void buildVault(const std::string& path, int items) {
+void buildVault(const std::string& path, int items, int contentBytes) {
     if (std::filesystem::exists(path)) return;
     const auto bytes = vaultTemplate();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -19,7 +19,7 @@ void buildVault(const std::string& path, int items) {
     sqlite3_exec(db, "PRAGMA synchronous=0; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "insert into vault values (?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
-    std::string content(600, 'c');
+    std::string content(static_cast<size_t>(contentBytes), 'c');
     for (int i = 0; i < items; ++i) {
         const std::string file = "file" + std::to_string(i) + ".txt";
         const std::string name = "/home/user/documents/folder" + std::to_string(i % 500) + "/" + file;

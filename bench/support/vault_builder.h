@@ -4,7 +4,8 @@
 
 namespace arkelon::bench {
 
-// Creates `path` (from the template) holding `items` items unless it already exists.
-void buildVault(const std::string& path, int items);
+// Creates `path` (from the template) holding `items` items of `contentBytes` bytes each
+// unless it already exists.
+void buildVault(const std::string& path, int items, int contentBytes = 600);
 
 }  // namespace arkelon::bench

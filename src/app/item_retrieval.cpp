@@ -81,28 +81,32 @@ void ItemRetrieval::extractRow(int row) {
 }
 
 void ItemRetrieval::open(const std::vector<int>& rows) {
-    Prompts& prompts = context_.services.prompts;
-    Progress& progress = context_.services.progress;
     for (const int row : rows) {
         const RowRef item = rowAt(context_.state.list, row);
         if (!item) continue;
-        // Two items with the same file name share one working copy: the later one wins.
-        const std::string workingCopy = context_.services.folders.edit() + item->fileName;
         const auto key = parseRowKey(item->rowKey);
         if (!key) {
-            showError(prompts, "Unable to extract: " + item->fileName + ".     ");
+            showError(context_.services.prompts, "Unable to extract: " + item->fileName + ".     ");
             continue;
         }
-        progress.setWaitCursor(true);
-        const ItemWrite written = writeItemToFile(context_.state.vault.connection.get(), *key, workingCopy, progress);
-        progress.setWaitCursor(false);
-        if (!written) {
-            showError(prompts, failureText("Unable to extract: ", shortName(key->name), written));
-            continue;
-        }
-        rememberOpenedItem(context_.state.openedItems, key->name);
-        openWithAssociatedApp(apps_, prompts, workingCopy);
+        openForEditing(*key);
     }
+}
+
+void ItemRetrieval::openForEditing(const ItemKey& key) {
+    Prompts& prompts = context_.services.prompts;
+    Progress& progress = context_.services.progress;
+    // Two items with the same file name share one working copy: the later one wins.
+    const std::string workingCopy = context_.services.folders.edit() + shortName(key.name);
+    progress.setWaitCursor(true);
+    const ItemWrite written = writeItemToFile(context_.state.vault.connection.get(), key, workingCopy, progress);
+    progress.setWaitCursor(false);
+    if (!written) {
+        showError(prompts, failureText("Unable to extract: ", shortName(key.name), written));
+        return;
+    }
+    rememberOpenedItem(context_.state.openedItems, key.name);
+    openWithAssociatedApp(apps_, prompts, workingCopy);
 }
 
 void ItemRetrieval::restore(int row) {

@@ -8,6 +8,7 @@
 namespace arkelon {
 
 class OpenWithApp;
+struct ItemKey;
 class ResultLog;
 
 class ItemRetrieval {
@@ -19,6 +20,8 @@ public:
     // Each row, in list order, into its working copy in the Edit folder, opened with its
     // application and remembered for the synchronize at closing.
     void open(const std::vector<int>& rows);
+    // One revision, shown in the list or not, the same way.
+    void openForEditing(const ItemKey& key);
     // The item of list row `row` back to the path it came from.
     void restore(int row);
     // The newest revision of every item back to its path. True when the list was refilled

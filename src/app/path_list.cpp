@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/common/path_rules.h"
 #include "core/ports/prompts.h"
 
 namespace arkelon {
@@ -17,8 +18,6 @@ void deleteQuietly(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
     fs::remove(path, ignored);
 }
-
-bool isRootFolder(const std::string& path) { return path.find_first_not_of('/') == std::string::npos; }
 
 }  // namespace
 
@@ -122,16 +121,22 @@ void PathList::dropFileOf(const std::string& path) {
 void PathList::remove() {
     if (selection_.empty()) return;
     if (services_.tip) services_.tip(removeTip());
-    // Positions shift as rows go, so each is taken at its place in the shrinking list.
-    int lastRemoved = -1;
-    int alreadyRemoved = 0;
+    // Rows are marked and then dropped in one pass, so that removing many rows of a long
+    // result list costs one pass and not one shift of the list per row.
+    std::vector<bool> gone(settings_.rows.size(), false);
     for (const int row : selection_) {
-        lastRemoved = row - alreadyRemoved;
-        const std::string path = settings_.rows[static_cast<size_t>(lastRemoved)];
-        dropFileOf(path);
-        settings_.rows.erase(settings_.rows.begin() + lastRemoved);
-        ++alreadyRemoved;
+        dropFileOf(settings_.rows[static_cast<size_t>(row)]);
+        gone[static_cast<size_t>(row)] = true;
     }
+    // Its place in the list that is left.
+    const int lastRemoved = selection_.back() - static_cast<int>(selection_.size() - 1);
+    size_t kept = 0;
+    for (size_t row = 0; row < settings_.rows.size(); ++row) {
+        if (gone[row]) continue;
+        if (kept != row) settings_.rows[kept] = std::move(settings_.rows[row]);
+        ++kept;
+    }
+    settings_.rows.resize(kept);
     if (settings_.vaultRows) removed_ = true;
     if (settings_.rows.empty())
         select(-1);

@@ -4,6 +4,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/cli_text.h"
 #include "core/common/size_text.h"
 #include "core/pack/packing.h"
 #include "core/store/item_queries.h"
@@ -13,28 +14,6 @@ namespace arkelon::cli {
 namespace {
 
 using ListedItem = ItemRecord;
-
-std::string jsonText(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 void printJson(const std::vector<ListedItem>& items) {
     std::string out = "[";
@@ -49,28 +28,6 @@ void printJson(const std::vector<ListedItem>& items) {
     }
     out += items.empty() ? "]\n" : "\n]\n";
     std::fputs(out.c_str(), stdout);
-}
-
-// One cell on one line: control characters are shown escaped, as C writes them.
-std::string cellText(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void printTable(const std::vector<ListedItem>& items) {

@@ -21,6 +21,9 @@ constexpr OptionName kOptionNames[] = {
     {"--description", kDescription, true}, {"--category", kCategory, true}, {"--revision", kRevision, true},
     {"--to", kTo, true},                {"--key-file", kKeyFile, true}, {"--jobs", kJobs, true},
     {"-j", kJobs, true},
+    {"--types", kTypes, true},          {"--since", kSince, true},     {"--until", kUntil, true},
+    {"--min-size", kMinSize, true},     {"--max-size", kMaxSize, true}, {"--name", kName, true},
+    {"--exclude", kExclude, true},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -54,6 +57,13 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
             break;
         }
         return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value + "'";
+    case kTypes: options.types = value; break;
+    case kSince: options.since = value; break;
+    case kUntil: options.until = value; break;
+    case kMinSize: options.minSize = value; break;
+    case kMaxSize: options.maxSize = value; break;
+    case kName: options.name = value; break;
+    case kExclude: options.excludes.push_back(value); break;
     }
     return {};
 }

@@ -23,6 +23,13 @@ enum CliOption : unsigned {
     kTo = 128,
     kKeyFile = 256,
     kJobs = 512,
+    kTypes = 1024,
+    kSince = 2048,
+    kUntil = 4096,
+    kMinSize = 8192,
+    kMaxSize = 16384,
+    kName = 32768,
+    kExclude = 65536,
 };
 
 struct Command;
@@ -40,6 +47,14 @@ struct CliOptions {
     std::string keyFile;
     // Worker threads; none given: one per core.
     std::optional<unsigned> jobs;
+    // The search criteria of load, as given; load checks them.
+    std::optional<std::string> types;
+    std::optional<std::string> since;
+    std::optional<std::string> until;
+    std::optional<std::string> minSize;
+    std::optional<std::string> maxSize;
+    std::optional<std::string> name;
+    std::vector<std::string> excludes;
 };
 
 struct ParsedCommandLine {

@@ -17,6 +17,23 @@ constexpr Command kCommands[] = {
      "becomes a new revision. Description and category default to \"none\"; the category must exist.\n"
      "N files are packed at once (default: one per core).",
      kHelp | kRecursive | kDescription | kCategory | kKeyFile | kJobs, 2, kMany, runAdd},
+    {"load", "load VAULT FOLDER [--types EXT,EXT] [--since DATE] [--until DATE] [--min-size KB | --max-size KB]\n"
+             "       [--name TEXT] [--exclude DIR]... [--description TEXT] [--category NAME] [--jobs N]",
+     "Searches FOLDER and its subfolders for regular files and stores those that match every criterion\n"
+     "given, as the window's Load does: --types three-letter extensions compared with the end of the\n"
+     "file name in any case (default: all); --since and --until the modification day, YYYY-MM-DD, both\n"
+     "included; --min-size or --max-size whole KB; --name a text of at most 15 characters that the full\n"
+     "path holds, letter case counting; --exclude a folder not to enter (repeatable). Links are not\n"
+     "followed and pseudo file systems are not entered. Unchanged files are skipped; a changed file\n"
+     "becomes a new revision.",
+     kHelp | kTypes | kSince | kUntil | kMinSize | kMaxSize | kName | kExclude | kDescription | kCategory | kKeyFile |
+         kJobs,
+     2, 2, runLoad},
+    {"find", "find VAULT TEXT [--json]",
+     "Lists the revisions whose file name, description, label or category holds TEXT (at least 2\n"
+     "characters) in any letter case, as the window's find does: one line per hit with the file name,\n"
+     "description, label, category, revision and stored name, separated by tabs.",
+     kHelp | kJson | kKeyFile, 2, 2, runFind},
     {"list", "list VAULT [--json]", "Shows every stored revision, as a table or as JSON.", kHelp | kJson | kKeyFile, 1,
      1, runList},
     {"extract", "extract VAULT NAME [--revision N] [--to DIR] [--force]",

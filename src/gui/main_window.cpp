@@ -20,6 +20,7 @@
 #include "app/command_guard.h"
 #include "app/edit_command.h"
 #include "app/enabling_rules.h"
+#include "app/find_item.h"
 #include "app/item_removal.h"
 #include "app/item_retrieval.h"
 #include "app/remembered_folder.h"
@@ -39,6 +40,7 @@
 #include "gui/bitmap_button.h"
 #include "gui/change_log_options_dialog.h"
 #include "gui/compression_filters_dialog.h"
+#include "gui/find_item_dialog.h"
 #include "gui/help_window.h"
 #include "gui/item_list_model.h"
 #include "gui/list_columns.h"
@@ -338,6 +340,7 @@ void MainWindow::buttonClicked(int id) {
         case kRemove: removeItems(); break;
         case kEdit: editItems(); break;
         case kRestoreAll: restoreAll(); break;
+        case kLoad: searchAndLoad(); break;
         case kSync:
             if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_)) {
                 setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
@@ -399,6 +402,10 @@ void MainWindow::iconClicked(int id) {
                                 [this](const std::array<std::string, 4>& lines) { showVaultDetails(lines, this); });
             break;
         case kFavorites: vaultCommand(id); break;
+        case kFind:
+            findVaultItem(state_, services_.prompts, *retrieval_,
+                          [this](FindItemRules& rules) { return runFindItemDialog(rules, this); });
+            break;
         default: break;
     }
 }

@@ -114,6 +114,8 @@ private:
     // F7 and dropped paths: folder loads, whose rows show while they run.
     void addFolderToVault();
     void dropPaths(const std::vector<std::string>& paths);
+    // The Load button: a search, its result list, then a load like a folder's.
+    void searchAndLoad();
     FolderLoadContext folderLoadContext();
 
     MainWindowServices services_;

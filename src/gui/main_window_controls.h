@@ -33,7 +33,7 @@ inline constexpr ButtonPlace kButtons[] = {
     {kSync, false, 27, {201, 200, 202, 199}, "synchronize your current vault"},
     {kBackup, false, 109, {205, 204, 206, 203}, "backup your current vault to a CD or a DVD", false},
     {kRestoreAll, false, 191, {209, 208, 210, 207}, "restore your PC files with your vault items"},
-    {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault", false},
+    {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault"},
     {kOpen, false, 355, {217, 216, 218, 215}, "open another vault"},
     {kNew, false, 437, {221, 220, 222, 219}, "create new vault"},
     {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others", false},
@@ -50,7 +50,7 @@ inline constexpr IconPlace kIcons[] = {
     {kOptimize, 288, "optimize current vault"},
     {kDetails, 296, "current vault details"},
     {kFavorites, 302, "view favorite vaults"},
-    {kFind, 303, "find vault item", false},
+    {kFind, 303, "find vault item"},
 };
 
 constexpr bool isBuiltButton(int id) {

@@ -7,8 +7,16 @@
 #include <QUrl>
 
 #include "app/add_folder.h"
+#include "app/power_load.h"
+#include "app/saved_searches_list.h"
+#include "core/settings/program_folders.h"
+#include "core/settings/settings_catalogue.h"
+#include "gui/file_formats_dialog.h"
+#include "gui/find_files_dialog.h"
 #include "gui/main_window.h"
+#include "gui/path_list_dialog.h"
 #include "gui/qt_result_log.h"
+#include "gui/saved_searches_dialog.h"
 
 namespace arkelon {
 
@@ -32,6 +40,34 @@ void MainWindow::addFolderToVault() {
     const QScopedValueRollback loading(folderLoading_, true);
     FolderLoadContext context = folderLoadContext();
     arkelon::addFolderToVault(context);
+    refreshAll();
+}
+
+void MainWindow::searchAndLoad() {
+    const QScopedValueRollback loading(folderLoading_, true);
+    FolderLoadContext context = folderLoadContext();
+    const auto tip = [this](std::string_view sentence) { speakTip(sentence); };
+    const PathListServices pathServices{services_.prompts, tip, {}};
+    const auto pathList = [this, pathServices](const PathListSettings& settings) {
+        return showPathList(settings, pathServices, this);
+    };
+    const std::string ini = services_.folders.program() + std::string(settings::kSearchIni);
+    const FindFilesServices findServices{
+        services_.prompts, services_.folders, tip, pathList,
+        [this](const std::string& current) { return runFileFormatsDialog(current, services_.prompts, this); },
+        [this, ini, tip] {
+            SavedSearchList list(ini, services_.prompts, tip);
+            return runSavedSearchesDialog(list, this);
+        },
+        state_.vault.path};
+    const PowerLoadDialogs dialogs{[this, &findServices]() -> std::optional<FoundFiles> {
+                                       FindFiles rules(findServices, today());
+                                       FindFilesDialog dialog(rules, this);
+                                       if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+                                       return dialog.found();
+                                   },
+                                   pathList};
+    powerLoad(context, dialogs);
     refreshAll();
 }
 

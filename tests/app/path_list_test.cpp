@@ -83,6 +83,13 @@ TEST_F(PathListTest, ExcludeListAddRefusesTheRootAndDuplicates) {
     EXPECT_EQ(tips.front(), "This should be used to exclude any folder and its all subfolders from your search.");
 }
 
+TEST_F(PathListTest, OnlyTheRootIsADrive) {
+    PathList list = make(PathListMode::ExcludedFolders, {});
+    for (const char* folder : {"/", "//", "/.", "/ab", "/x"}) prompts.queue(std::optional<std::string>(folder));
+    for (int i = 0; i < 5; ++i) list.add();
+    EXPECT_EQ(list.rows(), (std::vector<std::string>{"/ab", "/x"}));
+}
+
 TEST_F(PathListTest, AddDoesNothingOutsideTheExcludeList) {
     PathList list = make(PathListMode::SearchResults, {"/a"});
     prompts.queue(std::optional<std::string>("/b"));
@@ -132,6 +139,23 @@ TEST_F(PathListTest, ReportListRemoveDeletesTheFile) {
     EXPECT_TRUE(fs::exists(dir.file("Sync2.log")));
     EXPECT_EQ(list.rows(), (std::vector<std::string>{dir.file("Sync2.log")}));
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(PathListTest, RemovingEveryOtherRowOfALongResultList) {
+    std::vector<std::string> rows;
+    std::vector<int> selected;
+    for (int i = 0; i < 100000; ++i) {
+        rows.push_back("/found/" + std::to_string(i));
+        if (i % 2 == 1) selected.push_back(i);
+    }
+    PathList list = make(PathListMode::SearchResults, rows);
+    list.setSelection(selected, selected.back());
+    list.remove();
+    ASSERT_EQ(list.rows().size(), 50000u);
+    EXPECT_EQ(list.rows()[0], "/found/0");
+    EXPECT_EQ(list.rows()[1], "/found/2");
+    EXPECT_EQ(list.rows().back(), "/found/99998");
+    EXPECT_EQ(list.current(), 49999);
 }
 
 TEST_F(PathListTest, SearchResultsRemoveKeepsTheFile) {

@@ -143,11 +143,8 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
     window->show();
     clickRow(*window, 1);
     std::vector<QWidget*> greyed;
-    for (int id : {kViewButton, kPrintButton, kBackupButton, kLoadButton, kShareButton})
-        greyed.push_back(window->button(id));
-    for (auto* icon : window->findChildren<QLabel*>())
-        if (icon->toolTip().startsWith("find vault item")) greyed.push_back(icon);
-    ASSERT_EQ(greyed.size(), 6u);
+    for (int id : {kViewButton, kPrintButton, kBackupButton, kShareButton}) greyed.push_back(window->button(id));
+    ASSERT_EQ(greyed.size(), 4u);
     for (QWidget* control : greyed) {
         SCOPED_TRACE(control->toolTip().toStdString());
         EXPECT_FALSE(control->isEnabled());
@@ -160,6 +157,12 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
     }
     EXPECT_TRUE(window->button(kAddButton)->isEnabled());
     EXPECT_TRUE(window->button(kSyncButton)->isEnabled());
+    EXPECT_TRUE(window->button(kLoadButton)->isEnabled());
+    for (auto* icon : window->findChildren<QLabel*>()) {
+        if (icon->toolTip() == "find vault item") {
+            EXPECT_TRUE(icon->isEnabled());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {

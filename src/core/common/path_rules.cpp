@@ -1,6 +1,7 @@
 #include "core/common/path_rules.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace arkelon {
 
@@ -24,6 +25,12 @@ std::string_view fileNamePart(std::string_view path) {
 std::string_view folderPart(std::string_view path) {
     const size_t at = lastSeparator(path);
     return at == std::string_view::npos ? std::string_view{} : path.substr(0, at + 1);
+}
+
+bool isRootFolder(std::string_view path) {
+    if (path.empty()) return false;
+    if (path.find_first_not_of('/') == std::string_view::npos) return true;
+    return std::filesystem::path(path).lexically_normal() == "/";
 }
 
 std::string withTrailingSeparator(std::string_view folder) {

@@ -16,6 +16,9 @@ std::string_view fileNamePart(std::string_view path);
 // Text up to and including the last separator; empty when there is none.
 std::string_view folderPart(std::string_view path);
 
+// The root "/", under any spelling: what the drive rules of folder loads and excludes refuse.
+bool isRootFolder(std::string_view path);
+
 // The folder with exactly one trailing "/" added when it lacks one.
 std::string withTrailingSeparator(std::string_view folder);
 

@@ -73,6 +73,19 @@ std::vector<ItemRecord> listedItemsLike(sqlite3* db, FilterColumn column, std::s
     return listedRows(query);
 }
 
+void forEachFindableItem(sqlite3* db, const std::function<void(const ItemRecord&)>& each) {
+    Statement query(db, "select name, keyword, revision, category, label from vault order by name, revision DESC");
+    ItemRecord row;
+    while (query.nextRow(5)) {
+        row.name = query.text(0);
+        row.description = query.text(1);
+        row.revision = query.integer(2);
+        row.category = query.text(3);
+        row.label = query.text(4);
+        each(row);
+    }
+}
+
 std::vector<ItemRecord> readItemDetails(sqlite3* db) {
     Statement rows(db,
                    "select name, revision, date, regsize, category, keyword, label, checksum, type from vault "

@@ -37,6 +37,10 @@ std::vector<ItemRecord> listedItemsOfCategory(sqlite3* db, std::string_view cate
 std::vector<ItemRecord> listedItemsLike(sqlite3* db, FilterColumn column, std::string_view pattern,
                                         const std::optional<std::string>& category, std::string_view order);
 
+// Every revision's name, description, revision, category and label, newest revision of a
+// name first; the content is never read.
+void forEachFindableItem(sqlite3* db, const std::function<void(const ItemRecord&)>& each);
+
 // Every revision with all its texts, in name and revision order.
 std::vector<ItemRecord> readItemDetails(sqlite3* db);
 
