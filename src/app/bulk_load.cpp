@@ -141,13 +141,14 @@ private:
             struct stat info {};
             if (::stat(path.c_str(), &info) != 0) {
                 refuse(index, kind_.unreadableIsEmpty ? fileIsEmpty(path) : unableToAdd(path));
-            } else if (info.st_size < 1) {
+            } else if (info.st_size < 1 && !kind_.storesEmptyFiles) {
                 refuse(index, fileIsEmpty(path));
             } else if (vaultFiles_.holds(info)) {
                 refuse(index, unableToAdd(path));
             } else {
                 // The engine numbers the files it is given in order; the refused ones it never sees.
-                engine_.submit({path, descriptionOf(path), choices_.category});
+                const EmptyFiles empty = kind_.storesEmptyFiles ? EmptyFiles::Stored : EmptyFiles::Refused;
+                engine_.submit({path, descriptionOf(path), choices_.category, SameAs::AnyRevision, empty});
                 engineIndex_.push_back(index);
             }
         }

@@ -20,6 +20,8 @@ struct BulkLoadKind {
     std::string logCaption;
     // A file that cannot be looked at: its line.
     bool unreadableIsEmpty = true;
+    // Files of no bytes are stored, with empty content, instead of refused.
+    bool storesEmptyFiles = false;
 };
 
 // Switches the filter off, asks for the common category and description, stores `files` on

@@ -20,7 +20,7 @@ void powerLoad(FolderLoadContext& context, const PowerLoadDialogs& dialogs) {
     runBulkLoad(context, kept->rows,
                 {"Do you want to assign one category to all found items?     ",
                  "Loading Files Into Vault - Press ESC key to cancel...", "Loading ", "Darar Uvid",
-                 std::string(kSearchLogCaption), false},
+                 std::string(kSearchLogCaption), false, true},
                 std::move(log));
 }
 

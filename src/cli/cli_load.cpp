@@ -145,7 +145,7 @@ int runLoad(CliContext& context) {
             lines.emplace(index, unableToAdd(path));
             continue;
         }
-        engine.submit({path, options.description, options.category});
+        engine.submit({path, options.description, options.category, SameAs::AnyRevision, EmptyFiles::Stored});
         engineIndex.push_back(index);
     }
     engine.close();

@@ -34,26 +34,29 @@ TEST_F(PowerLoadTest, LoadsWhatIsLeftInTheResultList) {
     const std::string a = put("a.jpg", "aaa");
     const std::string b = put("sub/b.jpg", "bbb");
     const std::string empty = put("empty.jpg", "");
+    const std::string gone = dir.file("gone.jpg");
     answerNo();
     run(FoundFiles{{b, a}, {}}, [&](std::vector<std::string> rows) {
         rows.push_back(empty);
+        rows.push_back(gone);
         return rows;
     });
     EXPECT_EQ(shownList.title, "Darar Uvid Search Results");
     EXPECT_EQ(shownList.heading, "Files");
     EXPECT_EQ(shownList.rows, (std::vector<std::string>{b, a}));
     EXPECT_EQ(prompts.texts().at(0), "Do you want to assign one category to all found items?     ");
-    EXPECT_EQ(storedNames(), (std::vector<std::string>{a, b}));
+    // An empty file is stored, unlike in a folder load.
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{a, empty, b}));
     EXPECT_NE(std::find(progress.statuses.begin(), progress.statuses.end(),
                         "Loading Files Into Vault - Press ESC key to cancel..."),
               progress.statuses.end());
     EXPECT_TRUE(std::any_of(progress.statuses.begin(), progress.statuses.end(),
                             [](const std::string& s) {
-                                return s.starts_with("Loading ") && s.ends_with(" ) from a list of 3...");
+                                return s.starts_with("Loading ") && s.ends_with(" ) from a list of 4...");
                             }));
     ASSERT_EQ(resultLog.shown.size(), 1u);
     EXPECT_EQ(resultLog.shown[0].caption, "Arkelon Darar Uvid Log");
-    EXPECT_EQ(resultLog.shown[0].lines, std::vector<std::string>{"File is empty: empty.jpg."});
+    EXPECT_EQ(resultLog.shown[0].lines, std::vector<std::string>{"Unable to add: gone.jpg."});
     EXPECT_EQ(logActions(), "");
 
     // The same files again: identical content is logged, nothing new is stored.

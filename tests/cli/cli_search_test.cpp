@@ -61,6 +61,29 @@ TEST_F(CliSearchTest, LoadOfTheVaultsOwnFolderLeavesTheVaultOut) {
     EXPECT_NE(none.err.find("No files were found."), std::string::npos);
 }
 
+TEST_F(CliSearchTest, LoadStoresEmptyFilesWithEmptyContentThatExtractsAsEmpty) {
+    dir.write("tree/docs/blank.txt", "");
+    dir.write("tree/pics/blank.jpg", "");
+    const CliRun run = cli({"load", vault, dir.file("tree"), "--name", "blank"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(storedNames(), "blank.jpg,blank.txt");
+    EXPECT_EQ(test::queryText(vault, "select group_concat(type || ':' || checksum || ':' || regsize, ',') from "
+                                     "(select * from vault order by shortname)"),
+              "jpg:0:0,zip:0:0");
+    for (const char* name : {"tree/docs/blank.txt", "tree/pics/blank.jpg"}) {
+        SCOPED_TRACE(name);
+        fs::create_directory(dir.file("out"));
+        const CliRun extract = cli({"extract", vault, dir.file(name), "--to", dir.file("out"), "--force"});
+        EXPECT_EQ(extract.status, 0) << extract.err;
+        const std::string back = dir.file("out/" + fs::path(name).filename().string());
+        ASSERT_TRUE(fs::exists(back));
+        EXPECT_EQ(fs::file_size(back), 0u);
+    }
+    // Checksum "0" is never recognised as stored already.
+    const CliRun again = cli({"load", vault, dir.file("tree"), "--name", "blank"});
+    EXPECT_NE(again.err.find("Loaded 2, unchanged 0, failed 0."), std::string::npos) << again.err;
+}
+
 TEST_F(CliSearchTest, LoadRefusesCriteriaTheWindowWouldRefuse) {
     const std::vector<std::vector<std::string>> cases = {
         {"--types", "jpg,"},          {"--types", "jpeg"},       {"--since", "2007-02-30"},

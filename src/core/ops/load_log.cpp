@@ -1,7 +1,7 @@
 #include "core/ops/load_log.h"
 
-#include "core/pack/packing.h"
 #include "core/common/reason.h"
+#include "core/pack/packing.h"
 
 namespace arkelon {
 

@@ -208,7 +208,8 @@ void StoreEngine::work() {
         auto& [index, request] = next;
         const uint64_t charge = packingCharge(request.path, settings_.compressionFilters);
         if (!reserve(charge)) break;
-        auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs);
+        auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs,
+                                    request.empty);
         trimPackingScratch(kKeptScratch);
         if (auto* ended = std::get_if<StoreFileResult>(&read)) {
             release(charge);

@@ -22,6 +22,7 @@ struct StoreRequest {
     std::string description;
     std::string category;
     SameAs sameAs = SameAs::AnyRevision;
+    EmptyFiles empty = EmptyFiles::Refused;
 };
 
 struct StoreEngineSettings {

@@ -27,7 +27,7 @@ StoreFileResult unchanged(std::string_view name, int64_t revision) {
 
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
-                                                           Progress* progress, SameAs sameAs) {
+                                                           Progress* progress, SameAs sameAs, EmptyFiles empty) {
     std::string date = modifiedDateText(path);
     // Packing an unchanged file is wasted work: it is recognised once read, and again once writing.
     int64_t sameRevision = 0;
@@ -35,7 +35,7 @@ std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const st
         const std::optional<int64_t> same = findSameContent(db, path, checksum, sameAs);
         sameRevision = same.value_or(0);
         return same.has_value();
-    });
+    }, empty);
     if (packing.skippedChecksum) return unchanged(shortName(path), sameRevision);
     if (!packing.packed) {
         StoreFileResult result = ended(StoreStatus::Refused, std::move(packing.refusal));

@@ -60,7 +60,8 @@ struct FileToStore {
 // result; only what can be stored goes on.
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
-                                                           Progress* progress, SameAs sameAs = SameAs::AnyRevision);
+                                                           Progress* progress, SameAs sameAs = SameAs::AnyRevision,
+                                                           EmptyFiles empty = EmptyFiles::Refused);
 
 // The second half: one write transaction, which checks again that the content is new.
 StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreFileOptions& options);

@@ -107,8 +107,21 @@ PackResult packBigFile(const FileForReading& file, const std::string& name, cons
     return {std::move(packed), {}, 0, std::nullopt};
 }
 
+// An empty file kept as an item: an archive with one empty entry when its name is compressed.
+PackResult packEmpty(const std::string& path, const std::string& name, bool compress, time_t modified) {
+    PackedFile packed;
+    packed.checksum = "0";
+    packed.type = compress ? "zip" : storedType(path);
+    if (compress) {
+        std::optional<ByteBuffer> archive = zipSingleEntry(name, {}, 0, modified);
+        if (!archive) return refused("Unable to compress: " + name + ".");
+        packed.content = std::move(*archive);
+    }
+    return {std::move(packed), {}, 0, std::nullopt};
+}
+
 PackResult pack(const std::string& path, const std::vector<std::string>& userFilters, const Report& report,
-                const SkipChecksum& skip) {
+                const SkipChecksum& skip, EmptyFiles empty) {
     const std::string name = shortName(path);
     // The name column and the archive entry hold UTF-8 text: other bytes would come back as
     // another name, which restores to another place.
@@ -118,10 +131,11 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     if (!file.fd.valid()) return unreadable(name, file.error);
     const struct stat& info = file.info;
     const int64_t length = info.st_size;
+    const bool compress = isCompressible(name, userFilters);
+    if (length < 1 && empty == EmptyFiles::Stored) return packEmpty(path, name, compress, info.st_mtime);
     if (length < 1) return refused("File is empty: " + name + ".");
     if (length > kMaxItemBytes) return tooLarge(name);
     const auto size = static_cast<size_t>(length);
-    const bool compress = isCompressible(name, userFilters);
     if (compress && length > kBigFileBytes) return packBigFile(file, name, report, skip);
 
     report.waitCursor(true);
@@ -210,12 +224,12 @@ std::string storedType(std::string_view path) {
 }
 
 PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
-                            Progress* progress, const SkipChecksum& skip) {
-    return pack(path, userFilters, Report{progress}, skip);
+                            Progress* progress, const SkipChecksum& skip, EmptyFiles empty) {
+    return pack(path, userFilters, Report{progress}, skip, empty);
 }
 
 std::optional<PackedFile> packFileSilently(const std::string& path, const std::vector<std::string>& userFilters) {
-    return pack(path, userFilters, Report{}, {}).packed;
+    return pack(path, userFilters, Report{}, {}, EmptyFiles::Refused).packed;
 }
 
 ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,

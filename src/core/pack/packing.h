@@ -51,6 +51,9 @@ struct PackResult {
     std::optional<std::string> skippedChecksum;
 };
 
+// Whether a file of no bytes is refused, or stored with empty content and checksum "0".
+enum class EmptyFiles { Refused, Stored };
+
 // Asked with the checksum text of the bytes read, before they are packed: true skips the file.
 using SkipChecksum = std::function<bool(const std::string& checksum)>;
 
@@ -58,7 +61,8 @@ using SkipChecksum = std::function<bool(const std::string& checksum)>;
 // bytes unchanged for a file that is not compressible. A given `progress` shows the work in
 // the status line and the wait cursor.
 PackResult packFileOrReason(const std::string& path, const std::vector<std::string>& userFilters,
-                            Progress* progress, const SkipChecksum& skip = {});
+                            Progress* progress, const SkipChecksum& skip = {},
+                            EmptyFiles empty = EmptyFiles::Refused);
 // Frees this thread's packing buffers grown past `keep` bytes: a worker that packed one big
 // file must not hold its size for the rest of a run.
 void trimPackingScratch(size_t keep);
