@@ -3,7 +3,7 @@
 // The vault holds `items` items of `bytes` bytes each (default 100,000 of 100,000 bytes: 10 GB
 // on disk, so make room and delete bench-out/big-* afterwards). Reports the one-time cost of
 // the metadata index at the first writable open and, for comparison, a read-only open that
-// lists without it.
+// lists without it; "warm" as a fourth argument times the warm opens alone.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -58,12 +58,18 @@ struct Harness {
 
 double gigabytes(const std::string& path) { return static_cast<double>(fs::file_size(path)) / 1e9; }
 
-void measure(const char* kind, const std::string& path, const std::string& folder) {
+void measure(const char* kind, const std::string& path, const std::string& folder, bool warmOnly) {
     Harness h(path, folder);
     std::printf("== %s vault: %.2f GB\n", kind, gigabytes(path));
+    size_t rows = 0;
+    if (warmOnly) {
+        bench::timeRuns("open and show", 5, [&] { rows = h.openAndShow(path); });
+        std::printf("  rows: %zu\n", rows);
+        return;
+    }
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
     bench::Stopwatch readOnly;
-    size_t rows = h.openAndShow(path);
+    rows = h.openAndShow(path);
     std::printf("read-only, without the index:       %9.0f ms  (%zu rows)\n", readOnly.ms(), rows);
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     bench::Stopwatch first;
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "bench-out";
     const int items = argc > 2 ? std::atoi(argv[2]) : 100000;
     const size_t bytes = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 100000;
+    const bool warmOnly = argc > 4 && std::string(argv[4]) == "warm";
     fs::create_directories(folder);
     const std::string plain = folder + "/big-plain.ddb";
     const std::string secure = folder + "/big-secure.ddb";
@@ -91,7 +98,8 @@ int main(int argc, char** argv) {
         if (!encryptVaultFile(secure, kKey, progress)) std::printf("encryption failed\n");
     }
     std::printf("built in %.0f s\n", build.ms() / 1000);
-    measure("plain", plain, folder);
-    measure("secure", secure + "s", folder);
+    std::fflush(stdout);
+    measure("plain", plain, folder, warmOnly);
+    measure("secure", secure + "s", folder, warmOnly);
     return 0;
 }
