@@ -195,8 +195,9 @@ int main(int argc, char** argv) {
     const uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
     const std::string out = argc > 2 ? argv[2] : "bench-out";
     fs::create_directories(out);
-    pageCiphers();
     fileCiphers(out, mib * 1048576, 3);
+    // After the conversion's peak memory was taken: this holds 256 MiB of its own.
+    pageCiphers();
     vaultReads(out, 256);
     return 0;
 }
