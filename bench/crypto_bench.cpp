@@ -1,7 +1,9 @@
-// Whole-file Blowfish (all cores) beside openssl's single-thread bf-ecb on the same file, the
-// full conversion of a plain vault (with its flush and rename), and reading a vault through
-// the cipher layer beside reading it plain. Peak memory is the process's maximum resident size.
+// Blowfish on one core, page by page as the cipher layer runs it, beside the crypto library's
+// Blowfish (what deciphered every page before); whole-file Blowfish (all cores) beside
+// openssl's single-thread bf-ecb on the same file, the full conversion of a plain vault (with
+// its flush and rename), and reading a vault through the cipher layer beside reading it plain. Peak memory is the process's maximum resident size.
 #include <fcntl.h>
+#include <gcrypt.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/crypto/blowfish.h"
 #include "core/crypto/cipher_vfs.h"
 #include "core/crypto/file_cipher.h"
 #include "core/crypto/vault_encryption.h"
@@ -113,6 +116,31 @@ void fileCiphers(const std::string& out, uint64_t size, int runs) {
     for (const std::string& path : {plain, ours, back, theirs, vault + "s"}) fs::remove(path);
 }
 
+// 256 MiB deciphered in place, 1 KiB (a vault page) at a time.
+void pageCiphers() {
+    constexpr size_t kPage = 1024;
+    std::vector<unsigned char> data(256 * 1048576, 0x5a);
+    const uint64_t size = data.size();
+    std::printf("== one core, 1 KiB pages, %.0f MiB\n", static_cast<double>(size) / 1048576.0);
+    Blowfish ours;
+    ours.setKey(kKey);
+    const double oursMs = bench::timeRuns("decipher pages (ours)", 3, [&] {
+        for (size_t at = 0; at < data.size(); at += kPage) ours.decrypt(data.data() + at, kPage);
+    });
+    gcry_check_version(nullptr);
+    gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+    gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    gcry_cipher_hd_t library = nullptr;
+    gcry_cipher_open(&library, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0);
+    gcry_cipher_setkey(library, kKey.data(), kKey.size());
+    const double libraryMs = bench::timeRuns("decipher pages (library)", 3, [&] {
+        for (size_t at = 0; at < data.size(); at += kPage) gcry_cipher_decrypt(library, data.data() + at, kPage, nullptr, 0);
+    });
+    gcry_cipher_close(library);
+    std::printf("pages: ours %.0f MiB/s, library %.0f MiB/s (%.2fx)\n", mibPerSecond(size, oursMs),
+                mibPerSecond(size, libraryMs), libraryMs / oursMs);
+}
+
 void buildBlobVault(const std::string& path, int items, size_t itemSize) {
     const auto bytes = vaultTemplate();
     FILE* out = std::fopen(path.c_str(), "wb");
@@ -168,6 +196,8 @@ int main(int argc, char** argv) {
     const std::string out = argc > 2 ? argv[2] : "bench-out";
     fs::create_directories(out);
     fileCiphers(out, mib * 1048576, 3);
+    // After the conversion's peak memory was taken: this holds 256 MiB of its own.
+    pageCiphers();
     vaultReads(out, 256);
     return 0;
 }

@@ -22,4 +22,13 @@ double timeRuns(const char* label, int runs, F&& work) {
     return ms[ms.size() / 2];
 }
 
+// One cold measurement: the time since construction.
+class Stopwatch {
+public:
+    double ms() const { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count(); }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 }  // namespace arkelon::bench

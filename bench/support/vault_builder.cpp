@@ -9,7 +9,7 @@
 
 namespace arkelon::bench {
 
-void buildVault(const std::string& path, int items, int contentBytes) {
+void buildVault(const std::string& path, int items, size_t contentBytes) {
     if (std::filesystem::exists(path)) return;
     const auto bytes = vaultTemplate();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -19,12 +19,14 @@ void buildVault(const std::string& path, int items, int contentBytes) {
     sqlite3_exec(db, "PRAGMA synchronous=0; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "insert into vault values (?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
-    std::string content(static_cast<size_t>(contentBytes), 'c');
+    std::string content(contentBytes, 'c');
     for (int i = 0; i < items; ++i) {
         const std::string file = "file" + std::to_string(i) + ".txt";
         const std::string name = "/home/user/documents/folder" + std::to_string(i % 500) + "/" + file;
         const std::string description = "description " + std::to_string(i % 977) + " of a document";
-        for (char& c : content) c = static_cast<char>('a' + (c + i) % 26);
+        // A few bytes differ per item; rewriting all of a big content would cost more than storing it.
+        for (size_t k = 0; k < content.size(); k += content.size() > 4096 ? 997 : 1)
+            content[k] = static_cast<char>('a' + (content[k] + i) % 26);
         sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, "zip", -1, SQLITE_STATIC);
         sqlite3_bind_int(insert, 3, static_cast<int>(content.size()));

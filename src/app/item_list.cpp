@@ -33,7 +33,6 @@ constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
 
 void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
-const char* const kColumnTails[kSortColumns] = {"shortname", "keyword", "date", "regsize", "revision"};
 const char* const kColumnWords[kSortColumns] = {"file name ", "file description ", "file modified date ",
                                                 "file size ", "file revision "};
 
@@ -270,7 +269,7 @@ bool ItemList::sortByColumn(ListServices& services, int column) {
     const std::string question = std::string("Do you want to resort by ") + kColumnWords[column] +
                                  (descending ? "descending?      " : "ascending?      ");
     if (!askYesNo(services.prompts, question)) return false;
-    sortTail_ = std::string(kColumnTails[column]) + (descending ? " DESC" : " ASC");
+    sortTail_ = std::string(kListOrderColumns[static_cast<size_t>(column)]) + (descending ? " DESC" : " ASC");
     if (filterOn_) clearFilter();
     services.vault.connection.close();
     selectedRow_ = -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/item_row.h"
+#include "core/store/metadata_queries.h"
 
 struct sqlite3;
 
@@ -40,8 +41,8 @@ using RowRef = std::shared_ptr<const ItemRow>;
 enum class FilterMode { None = -1, Descriptions = 0, FileNames = 1, Labels = 2 };
 
 inline constexpr std::string_view kAllCategories = "all categories";
-inline constexpr std::string_view kDefaultSortTail = "name, revision DESC";
-inline constexpr int kSortColumns = 5;
+inline constexpr std::string_view kDefaultSortTail = kDefaultListOrder;
+inline constexpr int kSortColumns = static_cast<int>(kListOrderColumns.size());
 
 class ItemList {
 public:

@@ -44,6 +44,9 @@ int runDecrypt(CliContext& context) {
         tell(taken + " already exists.");
         return kExitItemsFailed;
     }
+    // The vault is copied, then removed: an index added now would only cost time, and an
+    // interrupted decrypt must leave the vault as it was.
+    context.vault().addIndex = false;
     if (!context.openVault()) return kExitItemsFailed;
     removeConversionLeftovers(names->source);
 

@@ -39,8 +39,9 @@ void planOne(sqlite3* db, const std::string& name, Plan& plan) {
     if (plan.visit) plan.stored = storedRevision(db, name, plan.latest);
 }
 
-// The stored columns lie behind each item's content, so every lookup walks the content's
-// pages: reading connections of their own share that work out over the cores. They close
+// The metadata index answers these lookups without touching the content; a vault that
+// could not gain it (a read-only one) has its stored columns behind each item's content, and
+// there reading connections of their own share that work out over the cores. They close
 // before the first revision is written, so no reader ever holds up a write.
 std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std::vector<std::string>& names,
                             bool& heldElsewhere) {

@@ -9,6 +9,7 @@
 #include "core/common/vault_date.h"
 #include "core/pack/packing.h"
 #include "core/store/item_key.h"
+#include "core/store/metadata_queries.h"
 #include "core/store/revisions.h"
 #include "core/store/statement.h"
 #include "core/store/write_transaction.h"
@@ -45,7 +46,7 @@ std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, std::
     // A checksum "0" is unknown and matches nothing.
     if (checksum == "0") return std::nullopt;
     if (sameAs == SameAs::AnyRevision) return findSameChecksum(db, path, checksum);
-    Statement latest(db, "select revision, checksum from vault where name=? order by revision desc limit 1");
+    Statement latest(db, metadata_sql::kLatestChecksum);
     latest.bind(path);
     if (latest.nextRow(2) && latest.text(1) == checksum) return latest.integer(0);
     return std::nullopt;

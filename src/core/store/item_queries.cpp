@@ -1,22 +1,12 @@
 #include "core/store/item_queries.h"
 
 #include "core/common/path_rules.h"
+#include "core/store/metadata_queries.h"
 #include "core/store/statement.h"
 
 namespace arkelon {
 
 namespace {
-
-constexpr const char* kListedColumns = "select name, keyword, date, revision, regsize";
-
-const char* likeCondition(FilterColumn column) {
-    switch (column) {
-        case FilterColumn::FileName: return "name like ?";
-        case FilterColumn::Label: return "label like ?";
-        case FilterColumn::Description: break;
-    }
-    return "keyword like ?";
-}
 
 std::vector<ItemRecord> listedRows(Statement& query) {
     std::vector<ItemRecord> rows;
@@ -41,7 +31,7 @@ std::vector<std::string> firstColumn(Statement& query) {
 }  // namespace
 
 void forEachListedItem(sqlite3* db, std::string_view order, const std::function<void(const ItemRecord&)>& each) {
-    const std::string sql = std::string(kListedColumns) + ", category, label from vault order by " + std::string(order);
+    const std::string sql = metadata_sql::listedItems(order);
     Statement query(db, sql.c_str());
     ItemRecord row;
     while (query.nextRow(7)) {
@@ -57,7 +47,7 @@ void forEachListedItem(sqlite3* db, std::string_view order, const std::function<
 }
 
 std::vector<ItemRecord> listedItemsOfCategory(sqlite3* db, std::string_view category, std::string_view order) {
-    const std::string sql = std::string(kListedColumns) + " from vault where category=? order by " + std::string(order);
+    const std::string sql = metadata_sql::listedItemsInCategory(order);
     Statement query(db, sql.c_str());
     query.bind(category);
     return listedRows(query);
@@ -65,8 +55,7 @@ std::vector<ItemRecord> listedItemsOfCategory(sqlite3* db, std::string_view cate
 
 std::vector<ItemRecord> listedItemsLike(sqlite3* db, FilterColumn column, std::string_view pattern,
                                         const std::optional<std::string>& category, std::string_view order) {
-    const std::string sql = std::string(kListedColumns) + " from vault where " + (category ? "category=? and " : "") +
-                            likeCondition(column) + " order by " + std::string(order);
+    const std::string sql = metadata_sql::listedItemsLike(column, category.has_value(), order);
     Statement query(db, sql.c_str());
     if (category) query.bind(*category);
     query.bind(pattern);
@@ -87,9 +76,7 @@ void forEachFindableItem(sqlite3* db, const std::function<void(const ItemRecord&
 }
 
 std::vector<ItemRecord> readItemDetails(sqlite3* db) {
-    Statement rows(db,
-                   "select name, revision, date, regsize, category, keyword, label, checksum, type from vault "
-                   "order by name, revision");
+    Statement rows(db, metadata_sql::kItemDetails);
     std::vector<ItemRecord> items;
     while (rows.nextRow(9))
         items.push_back({rows.text(0), rows.integer(1), rows.text(2), rows.integer(3), rows.text(4), rows.text(5),
@@ -98,24 +85,24 @@ std::vector<ItemRecord> readItemDetails(sqlite3* db) {
 }
 
 std::vector<std::string> storedNames(sqlite3* db) {
-    Statement rows(db, "select distinct name from vault order by name");
+    Statement rows(db, metadata_sql::kStoredNames);
     return firstColumn(rows);
 }
 
 std::vector<std::string> storedNamesWithShortName(sqlite3* db, std::string_view shortName) {
-    Statement rows(db, "select distinct name from vault where shortname=? order by name");
+    Statement rows(db, metadata_sql::kStoredNamesWithShortName);
     rows.bind(shortName);
     return firstColumn(rows);
 }
 
 bool hasSourceFile(sqlite3* db, std::string_view name) {
-    Statement query(db, "select scanned from vault where name=?");
+    Statement query(db, metadata_sql::kScanned);
     query.bind(name);
     return query.nextRow(1) && asciiLower(query.text(0)) == "no";
 }
 
 std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name, int64_t revision) {
-    Statement query(db, "select checksum, category from vault where name=? and revision=?");
+    Statement query(db, metadata_sql::kChecksumAndCategory);
     query.bind(name).bind(revision);
     if (!query.nextRow(2)) return std::nullopt;
     return StoredRevision{query.text(0), query.text(1)};

@@ -14,6 +14,8 @@
 #include "core/common/reason.h"
 #include "core/ports/progress.h"
 #include "core/store/item_key.h"
+#include "core/store/metadata_index.h"
+#include "core/store/metadata_queries.h"
 #include "core/store/statement.h"
 #include "core/store/vault_template.h"
 
@@ -55,12 +57,12 @@ Outcome isVaultFile(const std::string& path) {
 
 bool hasShortNameColumn(const Connection& connection) {
     // Only whether the column prepares matters; counting every row would read the whole vault.
-    Statement check(connection.get(), "select count(shortname) from vault where 0");
+    Statement check(connection.get(), metadata_sql::kShortNameColumnCheck);
     return check.nextRow(1);
 }
 
 void fillShortNames(const Connection& connection) {
-    Statement rows(connection.get(), "select name, revision from vault");
+    Statement rows(connection.get(), metadata_sql::kKeys);
     while (rows.nextRow(2)) {
         const std::string name = rows.text(0);
         Statement update(connection.get(), "update vault set shortname=? where name=? and revision=?");
@@ -78,7 +80,11 @@ Outcome finishOpen(OpenVault& vault, Progress& progress) {
     vault.open = true;
     applyConnectionSettings(vault.connection);
     Outcome upgraded = upgradeSchema(vault.connection, vault.path, progress);
-    if (!upgraded) forget(vault);
+    if (!upgraded) {
+        forget(vault);
+        return upgraded;
+    }
+    if (vault.addIndex) addMetadataIndex(vault.connection, progress);
     return upgraded;
 }
 
@@ -92,7 +98,7 @@ std::string vaultWindowTitle(bool secure) {
 }
 
 Outcome validateVault(const Connection& connection, std::string_view path, bool secure) {
-    Statement count(connection.get(), "select count() from vault");
+    Statement count(connection.get(), metadata_sql::kCountItems);
     if (count.nextRow(1)) return {};
     if (count.busy() || connection.heldElsewhere()) return failedWith(vaultInUseReason(path));
     const std::string name(fileNamePart(path));

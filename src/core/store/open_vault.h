@@ -18,6 +18,8 @@ struct OpenVault {
     bool open = false;
     bool secure = false;
     std::string key;
+    // Cleared for an open that only copies the vault elsewhere and leaves it as it was.
+    bool addIndex = true;
 };
 
 // Call points filled by the change log and by secure vaults.

@@ -4,12 +4,13 @@
 #include <limits>
 #include <string>
 
+#include "core/store/metadata_queries.h"
 #include "core/store/statement.h"
 
 namespace arkelon {
 
 std::optional<int64_t> readLatestRevision(sqlite3* db, std::string_view name) {
-    Statement query(db, "select MAX(revision) from vault where name=?");
+    Statement query(db, metadata_sql::kLatestRevision);
     query.bind(name);
     if (!query.nextRow(1)) return std::nullopt;
     return query.integer(0);
@@ -27,7 +28,7 @@ Reason noRevisionLeftReason(std::string_view shortName) {
 }
 
 std::optional<int64_t> findSameChecksum(sqlite3* db, std::string_view path, std::string_view checksum) {
-    Statement rows(db, "select revision, checksum from vault where name=?");
+    Statement rows(db, metadata_sql::kChecksums);
     rows.bind(path);
     while (rows.nextRow(2))
         if (rows.text(1) == checksum) return rows.integer(0);

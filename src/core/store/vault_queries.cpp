@@ -4,6 +4,7 @@
 
 #include "core/common/size_text.h"
 #include "core/store/connection.h"
+#include "core/store/metadata_queries.h"
 #include "core/store/statement.h"
 
 namespace arkelon {
@@ -18,30 +19,22 @@ int countWithText(sqlite3* db, const char* sql, std::string_view value) {
 
 }  // namespace
 
-int countItems(sqlite3* db) { return static_cast<int>(queryInteger(db, "select count() from vault")); }
+int countItems(sqlite3* db) { return static_cast<int>(queryInteger(db, metadata_sql::kCountItems)); }
 
 int countItemsOfCategory(sqlite3* db, std::string_view category) {
-    return countWithText(db, "select count() from vault where category=?", category);
+    return countWithText(db, metadata_sql::kCountInCategory, category);
 }
 
 int countItemsLike(sqlite3* db, FilterColumn column, std::string_view pattern) {
-    switch (column) {
-        case FilterColumn::Description:
-            return countWithText(db, "select count() from vault where keyword like ?", pattern);
-        case FilterColumn::FileName:
-            return countWithText(db, "select count() from vault where name like ?", pattern);
-        case FilterColumn::Label:
-            return countWithText(db, "select count() from vault where label like ?", pattern);
-    }
-    return 0;
+    return countWithText(db, metadata_sql::countLike(column), pattern);
 }
 
 int countRevisions(sqlite3* db, std::string_view name) {
-    return countWithText(db, "select count() from vault where name=?", name);
+    return countWithText(db, metadata_sql::kCountRevisions, name);
 }
 
 std::optional<std::array<std::string, 4>> vaultStatistics(sqlite3* db) {
-    Statement rows(db, "select size, regsize from vault");
+    Statement rows(db, metadata_sql::kStatistics);
     long long count = 0;
     double packed = 0;
     double onDisk = 0;
@@ -71,7 +64,7 @@ std::vector<ItemKey> listItemKeys(const std::string& vaultPath) {
 
 std::vector<ItemKey> listItemKeys(const Connection& connection) {
     std::vector<ItemKey> keys;
-    Statement rows(connection.get(), "select name, keyword, date, revision from vault order by name, date ASC, revision");
+    Statement rows(connection.get(), metadata_sql::kItemKeys);
     while (rows.nextRow(4)) keys.push_back(ItemKey{rows.text(0), rows.integer(3)});
     return keys;
 }

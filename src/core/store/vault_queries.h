@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "core/store/item_key.h"
+#include "core/store/metadata_queries.h"
 
 struct sqlite3;
 
 namespace arkelon {
 
 class Connection;
-
-enum class FilterColumn { Description, FileName, Label };
 
 int countItems(sqlite3* db);
 int countItemsOfCategory(sqlite3* db, std::string_view category);

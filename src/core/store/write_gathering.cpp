@@ -24,6 +24,8 @@ struct Gathered {
     // What was read ahead, valid while this connection keeps its lock and writes nothing.
     std::vector<unsigned char> ahead;
     sqlite3_int64 aheadStart = 0;
+    // Where the last read ended: only a read that starts there reads ahead.
+    sqlite3_int64 lastEnd = -1;
 };
 
 struct GatheringFile {
@@ -69,18 +71,22 @@ int gatherWrite(sqlite3_file* file, const void* data, int length, sqlite3_int64 
     return SQLITE_OK;
 }
 
-// Pages are read one by one as well: a long read serves those that follow it.
+// Pages are read one by one as well: once they come in file order, a long read serves those
+// that follow. Pages read here and there (an index spread over a big vault) are read alone:
+// reading ahead of each would copy 64 times the bytes asked for.
 int gatherRead(sqlite3_file* file, void* out, int length, sqlite3_int64 offset) {
     if (const int rc = handOn(file); rc != SQLITE_OK) return rc;
     Gathered& gathered = *handleOf(file).gathered;
     const auto size = static_cast<size_t>(length);
+    const bool inOrder = offset == gathered.lastEnd;
+    gathered.lastEnd = offset + length;
     const auto aheadEnd = gathered.aheadStart + static_cast<sqlite3_int64>(gathered.ahead.size());
     if (offset >= gathered.aheadStart && offset + length <= aheadEnd) {
         std::memcpy(out, gathered.ahead.data() + (offset - gathered.aheadStart), size);
         return SQLITE_OK;
     }
     sqlite3_file* real = realOf(file);
-    if (size >= kGatheredBytes) return real->pMethods->xRead(real, out, length, offset);
+    if (size >= kGatheredBytes || !inOrder) return real->pMethods->xRead(real, out, length, offset);
     try {
         gathered.ahead.resize(kGatheredBytes);
     } catch (const std::bad_alloc&) {

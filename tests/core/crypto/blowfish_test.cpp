@@ -1,8 +1,11 @@
 #include "core/crypto/blowfish.h"
 
+#include <gcrypt.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace arkelon {
 namespace {
@@ -60,6 +63,43 @@ TEST(BlowfishTest, EveryBlockIsEncipheredOnItsOwn) {
     std::string blocks = fromHex("0123456789ABCDEF0123456789ABCDEF");
     cipher.encrypt(reinterpret_cast<unsigned char*>(blocks.data()), blocks.size());
     EXPECT_EQ(toHex(blocks), "FA34EC4847B268B2FA34EC4847B268B2");
+}
+
+// The crypto library's Blowfish as the reference: every key length, runs of blocks that fill
+// the side-by-side lanes and leave every possible tail, and keys whose schedules repeat entries.
+std::vector<unsigned char> libraryEncrypt(const std::string& key, std::vector<unsigned char> data) {
+    static const bool ready = [] {
+        gcry_check_version(nullptr);
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        return true;
+    }();
+    EXPECT_TRUE(ready);
+    gcry_cipher_hd_t handle = nullptr;
+    EXPECT_EQ(gcry_cipher_open(&handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0), 0u);
+    gcry_cipher_ctl(handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+    gcry_cipher_setkey(handle, key.data(), key.size());
+    gcry_cipher_encrypt(handle, data.data(), data.size(), nullptr, 0);
+    gcry_cipher_close(handle);
+    return data;
+}
+
+TEST(BlowfishTest, MatchesTheCryptoLibraryForEveryKeyLengthAndBlockCount) {
+    std::mt19937 random(7);
+    for (size_t keyLength = 1; keyLength <= kMaxKeyBytes; ++keyLength) {
+        std::string key(keyLength, '\0');
+        for (char& c : key) c = static_cast<char>(random());
+        if (keyLength == 3) key = std::string(3, '\0');
+        std::vector<unsigned char> plain(kBlowfishBlock * (keyLength % 20 + 1) + 1024);
+        for (unsigned char& byte : plain) byte = static_cast<unsigned char>(random());
+        Blowfish cipher;
+        ASSERT_TRUE(cipher.setKey(key));
+        std::vector<unsigned char> data = plain;
+        cipher.encrypt(data.data(), data.size());
+        EXPECT_EQ(data, libraryEncrypt(key, plain)) << keyLength;
+        cipher.decrypt(data.data(), data.size());
+        EXPECT_EQ(data, plain) << keyLength;
+    }
 }
 
 TEST(BlowfishTest, TakesKeysOfOneTo56Bytes) {
