@@ -63,7 +63,7 @@ std::vector<ItemRecord> listedItemsLike(sqlite3* db, FilterColumn column, std::s
 }
 
 void forEachFindableItem(sqlite3* db, const std::function<void(const ItemRecord&)>& each) {
-    Statement query(db, "select name, keyword, revision, category, label from vault order by name, revision DESC");
+    Statement query(db, metadata_sql::kFindable);
     ItemRecord row;
     while (query.nextRow(5)) {
         row.name = query.text(0);
