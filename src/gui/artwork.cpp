@@ -160,6 +160,13 @@ QSize artworkSize(int id, ArtworkSet set) {
     return {};
 }
 
+QString buttonArtLabel(int id, ArtworkSet set) {
+    const auto found = findButtonFace(catalogue(set), id);
+    if (!found) return {};
+    const auto* label = std::get_if<const char*>(&found->button->content);
+    return label ? QString::fromUtf8(*label) : QString();
+}
+
 std::array<QPixmap, 4> labelledButtonFaces(const QString& label, QSize size) {
     const QFont font = buttonLabelFont(label, size);
     return {paintLabelledButton(label, font, ButtonFace::Normal, size),

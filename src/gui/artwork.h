@@ -19,6 +19,9 @@ QPixmap artwork(int id, ArtworkSet set = ArtworkSet::Arkelon);
 // An invalid size for an id the set does not hold.
 QSize artworkSize(int id, ArtworkSet set = ArtworkSet::Arkelon);
 
+// The label a button picture of the set shows; empty for an id that is no labelled button.
+QString buttonArtLabel(int id, ArtworkSet set = ArtworkSet::Arkelon);
+
 // Normal, hover, pressed and disabled faces for a button that has no pictures of its own.
 std::array<QPixmap, 4> labelledButtonFaces(const QString& label, QSize size = QSize(70, 21));
 

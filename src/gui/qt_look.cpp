@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "gui/artwork.h"
 #include "gui/bitmap_button.h"
 
 namespace arkelon {
@@ -73,7 +74,11 @@ void fitFixedDialog(QWidget* dialog, QSize least) {
 
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,
                           QWidget* parent) {
-    auto* button = new BitmapButton(bitmaps, parent);
+    // Dialogs borrow the main window's pictures; one whose picture reads otherwise shows its
+    // own caption on the same kind of face.
+    auto* button = buttonArtLabel(bitmaps[0]) == QString::fromUtf8(caption)
+                       ? new BitmapButton(bitmaps, parent)
+                       : new BitmapButton(labelledButtonFaces(QString::fromUtf8(caption)), parent);
     button->setText(caption);
     button->setObjectName(name);
     button->setToolTip(tip);

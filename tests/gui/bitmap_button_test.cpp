@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "gui/artwork.h"
+#include "gui/qt_look.h"
 #include "support/qt_app.h"
 
 namespace arkelon {
@@ -125,6 +127,32 @@ TEST(BitmapButtonPictures, LoadsTheArtworkIds) {
     EXPECT_FALSE(add.setBitmaps({158, 159, 99999, 160}));
     EXPECT_TRUE(add.setBitmaps({133, 132, 134, 138}, ArtworkSet::Uninstaller));
     EXPECT_EQ(add.sizeHint(), QSize(24, 24));
+}
+
+}  // namespace
+}  // namespace arkelon
+
+namespace arkelon {
+namespace {
+
+// A dialog's button that borrows a main-window picture reading another word shows its own.
+TEST(NamedButtonTest, ShowsItsCaptionWhateverPictureItBorrows) {
+    test::ensureQApplication();
+    const struct {
+        const char* caption;
+        std::array<int, 4> bitmaps;
+        const char* shownAs;
+    } cases[] = {
+        {"Remove", {167, 168, 169, 170}, "Remove"},
+        {"Exclude", {167, 168, 169, 170}, "Exclude"},
+        {"Past", {217, 216, 218, 215}, "Past"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::unique_ptr<BitmapButton> button(namedButton(c.caption, c.bitmaps, "b", "tip", nullptr));
+        BitmapButton reference(labelledButtonFaces(c.shownAs));
+        EXPECT_EQ(button->grab().toImage(), reference.grab().toImage());
+    }
 }
 
 }  // namespace
