@@ -15,5 +15,7 @@ int runStat(CliContext& context);
 int runLog(CliContext& context);
 int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
+int runImport(CliContext& context);
+int runShare(CliContext& context);
 
 }  // namespace arkelon::cli

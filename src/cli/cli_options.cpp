@@ -20,7 +20,8 @@ constexpr OptionName kOptionNames[] = {
     {"-r", kRecursive, false},          {"--json", kJson, false},      {"--force", kForce, false},
     {"--description", kDescription, true}, {"--category", kCategory, true}, {"--revision", kRevision, true},
     {"--to", kTo, true},                {"--key-file", kKeyFile, true}, {"--jobs", kJobs, true},
-    {"-j", kJobs, true},
+    {"-j", kJobs, true},                {"--source-key-file", kSourceKeyFile, true},
+    {"--encrypt", kEncrypt, false},     {"--zip", kZip, false},        {"--share-key-file", kShareKeyFile, true},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -48,6 +49,10 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
         break;
     case kTo: options.to = value; break;
     case kKeyFile: options.keyFile = value; break;
+    case kSourceKeyFile: options.sourceKeyFile = value; break;
+    case kShareKeyFile: options.shareKeyFile = value; break;
+    case kEncrypt: options.encrypt = true; break;
+    case kZip: options.zip = true; break;
     case kJobs:
         if (const auto jobs = parseCount(value); jobs && *jobs <= kMaxJobs) {
             options.jobs = static_cast<unsigned>(*jobs);

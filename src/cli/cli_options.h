@@ -23,6 +23,10 @@ enum CliOption : unsigned {
     kTo = 128,
     kKeyFile = 256,
     kJobs = 512,
+    kSourceKeyFile = 1024,
+    kEncrypt = 2048,
+    kZip = 4096,
+    kShareKeyFile = 8192,
 };
 
 struct Command;
@@ -38,6 +42,11 @@ struct CliOptions {
     std::optional<int64_t> revision;
     std::string to = ".";
     std::string keyFile;
+    // The key of an import source, and of a shared vault to encrypt.
+    std::string sourceKeyFile;
+    std::string shareKeyFile;
+    bool encrypt = false;
+    bool zip = false;
     // Worker threads; none given: one per core.
     std::optional<unsigned> jobs;
 };

@@ -38,6 +38,12 @@ constexpr Command kCommands[] = {
      kHelp | kKeyFile, 1, 1, runEncrypt},
     {"decrypt", "decrypt VAULT", "Turns the secure vault VAULT (.ddbs) back into a plain .ddb and removes VAULT.",
      kHelp | kKeyFile, 1, 1, runDecrypt},
+    {"import", "import VAULT SOURCE [NAME...] [--source-key-file FILE] [--jobs N]",
+     "Imports items of another vault (.ddb, or .ddbs with its key), or the files of a zip or rar archive\n"
+     "(all of them, or those whose stored name or file name is a NAME). Vault items keep description,\n"
+     "label, date and revision; archive files are stored under their Temp path with everything \"none\".\n"
+     "Entries that are encrypted, damaged, links or named outside the archive are not imported.",
+     kHelp | kKeyFile | kSourceKeyFile | kJobs, 2, kMany, runImport},
 };
 
 }  // namespace
