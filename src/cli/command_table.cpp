@@ -44,6 +44,12 @@ constexpr Command kCommands[] = {
      "label, date and revision; archive files are stored under their Temp path with everything \"none\".\n"
      "Entries that are encrypted, damaged, links or named outside the archive are not imported.",
      kHelp | kKeyFile | kSourceKeyFile | kJobs, 2, kMany, runImport},
+    {"share", "share VAULT DEST NAME... [--encrypt] [--share-key-file FILE] [--zip]",
+     "Copies every revision of the named items, with their categories, into the new vault DEST (.ddb),\n"
+     "which replaces any file there; with --encrypt DEST + \"s\" is written as a secure vault from its\n"
+     "first byte (an existing one is never replaced). With --zip DEST becomes a zip archive holding the\n"
+     "newest revision of the one item named, under its file name. DEST is never the vault itself.",
+     kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip, 3, kMany, runShare},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <filesystem>
 
@@ -107,6 +108,91 @@ TEST_F(CliExchangeTest, ImportFromASecureVaultLeavesItByteIdentical) {
     EXPECT_EQ(test::queryText(vault, "select count() from vault"), "3");
     EXPECT_EQ(dir.read("source.ddbs"), before);
     EXPECT_FALSE(fs::exists(source));
+}
+
+std::string allColumns(const std::string& path, const std::string& where = "1") {
+    return test::queryText(path, "select group_concat(name || type || size || keyword || hex(content) || date || "
+                                 "revision || category || checksum || scanned || label || regsize || shortname, ';') "
+                                 "from (select * from vault where " + where + " order by name, revision)");
+}
+
+class CliShareTest : public CliExchangeTest {
+protected:
+    void SetUp() override {
+        CliExchangeTest::SetUp();
+        // The shared rows come from a vault whose rows the import copied as they are.
+        std::filesystem::copy_file(source, dir.file("full.ddb"));
+        test::insertCategories(full, {"Home", "Unused"});
+        sqlite3* db = nullptr;
+        sqlite3_open(full.c_str(), &db);
+        sqlite3_exec(db, "update vault set category='Home' where name='/docs/b.txt'; "
+                         "update vault set shortname = lower(substr(name, 7))", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        dir.write("key", "Share0Key9\n");
+    }
+    std::string full = dir.file("full.ddb");
+};
+
+TEST_F(CliShareTest, SharedRowsEqualTheirSourceColumnByColumnWithTheirCategoriesOnce) {
+    const CliRun shared = run({"share", full, "out.ddb", "a.txt", "/docs/b.txt"});
+    EXPECT_EQ(shared.status, 0) << shared.err;
+    const std::string out = dir.file("out.ddb");
+    EXPECT_EQ(allColumns(out), allColumns(full));
+    EXPECT_EQ(test::queryText(out, "select group_concat(category, ',') from (select * from categories order by 1)"),
+              "Home,Work");
+    EXPECT_EQ(run({"share", full, "one.ddb", "missing.txt"}).status, 1);
+    EXPECT_FALSE(fs::exists(dir.file("one.ddb")));
+}
+
+TEST_F(CliShareTest, TheOpenVaultIsNeverTheDestinationUnderAnyName) {
+    const std::string before = dir.read("full.ddb");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"share", full, "./bin/../full.ddb", "a.txt"},
+          std::vector<std::string>{"share", full, dir.file("full.ddb"), "a.txt", "--zip"}}) {
+        const CliRun refused = run(arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("Source and Destination Vaults can not be the same."), std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(dir.read("full.ddb"), before);
+}
+
+TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSecureVault) {
+    const CliRun shared = run({"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"});
+    EXPECT_EQ(shared.status, 0) << shared.err;
+    EXPECT_FALSE(fs::exists(dir.file("out.ddb")));
+    const std::string secure = dir.read("out.ddbs");
+    EXPECT_EQ(secure.find("SQLite format 3"), std::string::npos);
+    EXPECT_EQ(secure.find("about a"), std::string::npos);
+    ASSERT_EQ(run({"decrypt", dir.file("out.ddbs"), "--key-file", "key"}).status, 0);
+    EXPECT_EQ(allColumns(dir.file("out.ddb")), allColumns(full, "name='/docs/a.txt'"));
+    fs::remove(dir.file("out.ddb"));
+    dir.write("out.ddbs", "another secure vault");
+    const CliRun again = run({"share", full, "out.ddb", "b.txt", "--encrypt", "--share-key-file", "key"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(dir.read("out.ddbs"), "another secure vault");
+}
+
+TEST_F(CliShareTest, ZipHoldsTheNewestRevisionUnderItsFileName) {
+    dir.write("doc.txt", "first words\n");
+    ASSERT_EQ(run({"add", full, "doc.txt"}).status, 0);
+    dir.write("doc.txt", "newest words\n");
+    ASSERT_EQ(run({"add", full, "doc.txt"}).status, 0);
+    fs::remove(dir.file("doc.txt"));
+    const CliRun zipped = run({"share", full, "a.zip", "doc.txt", "--zip"});
+    EXPECT_EQ(zipped.status, 0) << zipped.err;
+    int error = 0;
+    zip_t* archive = zip_open(dir.file("a.zip").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(zip_get_num_entries(archive, 0), 1);
+    EXPECT_STREQ(zip_get_name(archive, 0, 0), "doc.txt");
+    char bytes[64] = {};
+    zip_file_t* entry = zip_fopen_index(archive, 0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(zip_fread(entry, bytes, sizeof bytes))), "newest words\n");
+    zip_fclose(entry);
+    zip_discard(archive);
+    EXPECT_EQ(run({"share", full, "two.zip", "a.txt", "b.txt", "--zip"}).status, 2);
 }
 
 }  // namespace
