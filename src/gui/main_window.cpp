@@ -23,6 +23,7 @@
 #include "app/item_removal.h"
 #include "app/item_retrieval.h"
 #include "app/remembered_folder.h"
+#include "app/share_command.h"
 #include "app/synchronize_opened_files.h"
 #include "app/synchronize_vault.h"
 #include "app/vault_keys.h"
@@ -41,6 +42,7 @@
 #include "gui/compression_filters_dialog.h"
 #include "gui/help_window.h"
 #include "gui/item_list_model.h"
+#include "platform/linux/xdg_email_client.h"
 #include "gui/list_columns.h"
 #include "gui/main_window_controls.h"
 #include "gui/path_list_dialog.h"
@@ -88,6 +90,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     const ItemCommandContext itemContext{state_, *listServices_, services_.speech};
     retrieval_ = std::make_unique<ItemRetrieval>(itemContext, services_.apps, *resultLog_);
     removal_ = std::make_unique<ItemRemoval>(itemContext);
+    mail_ = std::make_unique<XdgEmailClient>();
 
     setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
@@ -338,6 +341,7 @@ void MainWindow::buttonClicked(int id) {
         case kRemove: removeItems(); break;
         case kEdit: editItems(); break;
         case kRestoreAll: restoreAll(); break;
+        case kShare: shareItems(); break;
         case kSync:
             if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_)) {
                 setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
@@ -348,6 +352,13 @@ void MainWindow::buttonClicked(int id) {
         case kNew: vaultCommand(id); break;
         default: break;
     }
+}
+
+void MainWindow::shareItems() {
+    std::vector<int> rows = selectedRows();
+    std::sort(rows.begin(), rows.end());
+    ItemCommandContext context{state_, *listServices_, services_.speech};
+    shareSelectedItems(context, *resultLog_, *mail_, rows);
 }
 
 bool MainWindow::needsVault(const char* text) {
