@@ -23,6 +23,7 @@
 #include "app/item_removal.h"
 #include "app/item_retrieval.h"
 #include "app/remembered_folder.h"
+#include "app/import_command.h"
 #include "app/share_command.h"
 #include "app/synchronize_opened_files.h"
 #include "app/synchronize_vault.h"
@@ -41,6 +42,7 @@
 #include "gui/change_log_options_dialog.h"
 #include "gui/compression_filters_dialog.h"
 #include "gui/help_window.h"
+#include "gui/import_dialog.h"
 #include "gui/item_list_model.h"
 #include "platform/linux/xdg_email_client.h"
 #include "gui/list_columns.h"
@@ -359,6 +361,18 @@ void MainWindow::shareItems() {
     std::sort(rows.begin(), rows.end());
     ItemCommandContext context{state_, *listServices_, services_.speech};
     shareSelectedItems(context, *resultLog_, *mail_, rows);
+}
+
+void MainWindow::importItems() {
+    ItemCommandContext context{state_, *listServices_, services_.speech};
+    ImportCommand command(context, *resultLog_);
+    ImportDialog dialog(command, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    finishImport(context, command);
+    list_->clearSelection();
+    refreshAll();
+    if (!state_.list.rows().empty()) highlightRow(static_cast<int>(state_.list.rows().size()) - 1);
+    status_->clear();
 }
 
 bool MainWindow::needsVault(const char* text) {

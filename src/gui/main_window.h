@@ -100,6 +100,7 @@ private:
     void iconClicked(int id);
     void restoreAll();
     void shareItems();
+    void importItems();
     void categoryChosen(int index);
     void filterClicked(bool checked);
     void sortColumn(int column);
