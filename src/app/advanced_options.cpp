@@ -56,7 +56,8 @@ bool isBuilt(AdvancedChoice choice) {
         case AdvancedChoice::CompressionFilters:
         case AdvancedChoice::Encryption:
         case AdvancedChoice::AddFolder:
-        case AdvancedChoice::ChangeLogs: return true;
+        case AdvancedChoice::ChangeLogs:
+        case AdvancedChoice::Import: return true;
         default: return false;
     }
 }

@@ -17,5 +17,7 @@ int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
 int runFind(CliContext& context);
 int runLoad(CliContext& context);
+int runImport(CliContext& context);
+int runShare(CliContext& context);
 
 }  // namespace arkelon::cli

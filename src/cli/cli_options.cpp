@@ -24,6 +24,8 @@ constexpr OptionName kOptionNames[] = {
     {"--types", kTypes, true},          {"--since", kSince, true},     {"--until", kUntil, true},
     {"--min-size", kMinSize, true},     {"--max-size", kMaxSize, true}, {"--name", kName, true},
     {"--exclude", kExclude, true},
+    {"--source-key-file", kSourceKeyFile, true},
+    {"--encrypt", kEncrypt, false},     {"--zip", kZip, false},        {"--share-key-file", kShareKeyFile, true},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -51,6 +53,10 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
         break;
     case kTo: options.to = value; break;
     case kKeyFile: options.keyFile = value; break;
+    case kSourceKeyFile: options.sourceKeyFile = value; break;
+    case kShareKeyFile: options.shareKeyFile = value; break;
+    case kEncrypt: options.encrypt = true; break;
+    case kZip: options.zip = true; break;
     case kJobs:
         if (const auto jobs = parseCount(value); jobs && *jobs <= kMaxJobs) {
             options.jobs = static_cast<unsigned>(*jobs);

@@ -30,6 +30,10 @@ enum CliOption : unsigned {
     kMaxSize = 16384,
     kName = 32768,
     kExclude = 65536,
+    kSourceKeyFile = 131072,
+    kEncrypt = 262144,
+    kZip = 524288,
+    kShareKeyFile = 1048576,
 };
 
 struct Command;
@@ -45,6 +49,11 @@ struct CliOptions {
     std::optional<int64_t> revision;
     std::string to = ".";
     std::string keyFile;
+    // The key of an import source, and of a shared vault to encrypt.
+    std::string sourceKeyFile;
+    std::string shareKeyFile;
+    bool encrypt = false;
+    bool zip = false;
     // Worker threads; none given: one per core.
     std::optional<unsigned> jobs;
     // The search criteria of load, as given; load checks them.

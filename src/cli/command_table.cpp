@@ -55,6 +55,18 @@ constexpr Command kCommands[] = {
      kHelp | kKeyFile, 1, 1, runEncrypt},
     {"decrypt", "decrypt VAULT", "Turns the secure vault VAULT (.ddbs) back into a plain .ddb and removes VAULT.",
      kHelp | kKeyFile, 1, 1, runDecrypt},
+    {"import", "import VAULT SOURCE [NAME...] [--source-key-file FILE] [--jobs N]",
+     "Imports items of another vault (.ddb, or .ddbs with its key), or the files of a zip or rar archive\n"
+     "(all of them, or those whose stored name or file name is a NAME). Vault items keep description,\n"
+     "label, date and revision; archive files are stored under their Temp path with everything \"none\".\n"
+     "Entries that are encrypted, damaged, links or named outside the archive are not imported.",
+     kHelp | kKeyFile | kSourceKeyFile | kJobs, 2, kMany, runImport},
+    {"share", "share VAULT DEST NAME... [--encrypt] [--share-key-file FILE] [--zip]",
+     "Copies every revision of the named items, with their categories, into the new vault DEST (.ddb),\n"
+     "which replaces any file there; with --encrypt DEST + \"s\" is written as a secure vault from its\n"
+     "first byte (an existing one is never replaced). With --zip DEST becomes a zip archive holding the\n"
+     "newest revision of the one item named, under its file name. DEST is never the vault itself.",
+     kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip, 3, kMany, runShare},
 };
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include "app/edit_command.h"
 #include "app/enabling_rules.h"
 #include "app/find_item.h"
+#include "app/import_command.h"
 #include "app/item_removal.h"
 #include "app/item_retrieval.h"
 #include "app/remembered_folder.h"
+#include "app/share_command.h"
 #include "app/synchronize_opened_files.h"
 #include "app/synchronize_vault.h"
 #include "app/vault_keys.h"
@@ -42,6 +44,7 @@
 #include "gui/compression_filters_dialog.h"
 #include "gui/find_item_dialog.h"
 #include "gui/help_window.h"
+#include "gui/import_dialog.h"
 #include "gui/item_list_model.h"
 #include "gui/list_columns.h"
 #include "gui/main_window_controls.h"
@@ -52,6 +55,7 @@
 #include "gui/qt_result_log.h"
 #include "gui/splash_window.h"
 #include "gui/vault_details_dialog.h"
+#include "platform/linux/xdg_email_client.h"
 
 namespace arkelon {
 
@@ -90,6 +94,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     const ItemCommandContext itemContext{state_, *listServices_, services_.speech};
     retrieval_ = std::make_unique<ItemRetrieval>(itemContext, services_.apps, *resultLog_);
     removal_ = std::make_unique<ItemRemoval>(itemContext);
+    mail_ = std::make_unique<XdgEmailClient>();
 
     setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
@@ -341,6 +346,7 @@ void MainWindow::buttonClicked(int id) {
         case kEdit: editItems(); break;
         case kRestoreAll: restoreAll(); break;
         case kLoad: searchAndLoad(); break;
+        case kShare: shareItems(); break;
         case kSync:
             if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_)) {
                 setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
@@ -351,6 +357,25 @@ void MainWindow::buttonClicked(int id) {
         case kNew: vaultCommand(id); break;
         default: break;
     }
+}
+
+void MainWindow::shareItems() {
+    std::vector<int> rows = selectedRows();
+    std::sort(rows.begin(), rows.end());
+    ItemCommandContext context{state_, *listServices_, services_.speech};
+    shareSelectedItems(context, *resultLog_, *mail_, rows);
+}
+
+void MainWindow::importItems() {
+    ItemCommandContext context{state_, *listServices_, services_.speech};
+    ImportCommand command(context, *resultLog_);
+    ImportDialog dialog(command, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    finishImport(context, command);
+    list_->clearSelection();
+    refreshAll();
+    if (!state_.list.rows().empty()) highlightRow(static_cast<int>(state_.list.rows().size()) - 1);
+    status_->clear();
 }
 
 bool MainWindow::needsVault(const char* text) {

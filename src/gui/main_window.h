@@ -24,6 +24,7 @@ class BitmapButton;
 struct FolderLoadContext;
 class FileTypeNames;
 class ItemListModel;
+class MailClient;
 class ProgramFolders;
 class Prompts;
 class QtProgress;
@@ -98,6 +99,8 @@ private:
     void vaultCommand(int id);
     void iconClicked(int id);
     void restoreAll();
+    void shareItems();
+    void importItems();
     void categoryChosen(int index);
     void filterClicked(bool checked);
     void sortColumn(int column);
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<QtResultLog> resultLog_;
     std::unique_ptr<ItemRetrieval> retrieval_;
     std::unique_ptr<ItemRemoval> removal_;
+    std::unique_ptr<MailClient> mail_;
     std::map<int, BitmapButton*> buttons_;
     std::map<int, bool> busy_;
     std::map<int, QLabel*> icons_;

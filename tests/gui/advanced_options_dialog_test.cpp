@@ -105,7 +105,7 @@ TEST_F(AdvancedOptionsDialogTest, ChoicesNotBuiltAreGreyedAndSaySo) {
         QTest::mouseClick(choice, Qt::LeftButton);
         EXPECT_EQ(choice->isChecked(), isBuilt(entry.choice));
     }
-    EXPECT_EQ(options.choice(), AdvancedChoice::ChangeLogs);
+    EXPECT_EQ(options.choice(), AdvancedChoice::Import);
 }
 
 TEST_F(AdvancedOptionsDialogTest, ScreenCaptureNeedsAPictureOnTheClipboard) {

@@ -18,6 +18,7 @@
 #include "core/crypto/file_cipher.h"
 #include "core/crypto/key_text.h"
 #include "core/ports/progress.h"
+#include "core/store/item_copy.h"
 
 namespace arkelon {
 
@@ -242,6 +243,39 @@ Outcome openSecureVault(OpenVault& vault, std::string key, Progress& progress, c
     if (opened) vault.key = key;
     wipeSecret(key);
     return opened;
+}
+
+Outcome openSourceVault(Connection& connection, const std::string& path, std::string_view key) {
+    connection.close();
+    Header header = Header::Unknown;
+    std::string bytes;
+    {
+        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        if (auto why = checkSource(file, fileNamePart(path), info)) return failedWith(std::move(*why));
+        auto opening = openingKeyBytes(file.get(), key, header);
+        if (auto* refused = std::get_if<Reason>(&opening)) return failedWith(std::move(*refused));
+        bytes = std::move(std::get<std::string>(opening));
+    }
+    // A source is only read: one left plain by an interrupted session is read as it is.
+    if (header == Header::Unknown) {
+        wipeSecret(bytes);
+        return wrongKey(path);
+    }
+    if (header == Header::Enciphered) attachVaultKey(path, bytes);
+    wipeSecret(bytes);
+    if (!openVaultForReading(connection, path)) {
+        closeSourceVault(connection, path);
+        return failedWith({"Unable to decrypt Vault.", {}});
+    }
+    Outcome valid = validateVault(connection, path, true);
+    if (!valid) closeSourceVault(connection, path);
+    return valid;
+}
+
+void closeSourceVault(Connection& connection, const std::string& path) {
+    connection.close();
+    detachVaultKey(path);
 }
 
 bool forgetVaultKey(OpenVault& vault) {

@@ -34,6 +34,11 @@ Outcome decryptVaultFile(OpenVault& vault, std::string_view key, Progress& progr
 // The same, keeping the key in the vault for the session; `key` is wiped.
 Outcome openSecureVault(OpenVault& vault, std::string key, Progress& progress, const ConfirmLeftPlain& confirm);
 
+// Opens another secure vault for reading on `connection`, through the cipher with `key`: its
+// file stays byte-identical and nothing is deciphered into a file. Close with closeSourceVault.
+Outcome openSourceVault(Connection& connection, const std::string& path, std::string_view key);
+void closeSourceVault(Connection& connection, const std::string& path);
+
 // The end of a session on a secure vault opened with its key: the key is forgotten. False when
 // there was none, so a plain vault whose secure flag is on is still to be encrypted.
 bool forgetVaultKey(OpenVault& vault);

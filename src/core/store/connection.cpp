@@ -62,7 +62,16 @@ bool Connection::open(const std::string& path) {
     // read-only attribute is elsewhere.
     struct stat info {};
     const bool readOnly = ::stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR);
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    return openWith(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+}
+
+bool Connection::openReadOnly(const std::string& path) {
+    close();
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
+
+bool Connection::openWith(const std::string& path, int accessFlags) {
+    const int flags = accessFlags | SQLITE_OPEN_FULLMUTEX;
     gatherVaultWrites();
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         close();

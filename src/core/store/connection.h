@@ -32,6 +32,8 @@ public:
     // Opens an existing database file for reading and writing, or only for reading when the
     // file is read-only; never creates one.
     bool open(const std::string& path);
+    // Opens an existing database file only for reading, whatever its permissions.
+    bool openReadOnly(const std::string& path);
     void close();
 
     // For the connections opened from now on.
@@ -46,6 +48,8 @@ public:
     explicit operator bool() const { return db_ != nullptr; }
 
 private:
+    bool openWith(const std::string& path, int accessFlags);
+
     sqlite3* db_ = nullptr;
     // Apart from the connection so that SQLite's busy handler keeps its address on a move.
     std::unique_ptr<Waiting> waiting_;

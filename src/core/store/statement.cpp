@@ -48,6 +48,16 @@ Statement& Statement::bind(int64_t value) {
     return *this;
 }
 
+Statement& Statement::bindValue(const Statement& row, int column) {
+    if (ok() && row.stmt_) {
+        bound_ = true;
+        const int rc = sqlite3_bind_value(stmt_, nextParameter_++, sqlite3_column_value(row.stmt_, column));
+        bindsOk_ = rc == SQLITE_OK;
+        if (!bindsOk_) fail(rc);
+    }
+    return *this;
+}
+
 Statement& Statement::bindBlob(std::span<const unsigned char> bytes) {
     if (ok()) {
         bound_ = true;

@@ -34,6 +34,10 @@ public:
     // The bytes are not copied: they must stay as they are until the statement has run.
     Statement& bindBlob(std::span<const unsigned char> bytes);
 
+    // Binds the next parameter to a column of `row`'s current row, with its type and value as
+    // they are; a copy is taken.
+    Statement& bindValue(const Statement& row, int column);
+
     // One step of a statement that returns no rows; true when it completed.
     bool execute();
 

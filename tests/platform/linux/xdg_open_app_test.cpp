@@ -12,6 +12,7 @@
 
 #include "app/associated_app.h"
 #include "platform/linux/child_process.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -19,32 +20,6 @@ namespace arkelon {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets variables for one test and puts the old values back afterwards.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const std::optional<std::string>& value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // A desktop of its own: a stand-in handler for plain text that writes the path it was given.
 class XdgOpenAppTest : public ::testing::Test {
@@ -93,7 +68,7 @@ protected:
     }
 
     test::TempDir dir;
-    ScopedEnvironment env;
+    test::ScopedEnvironment env;
     std::string received = dir.file("received.txt");
     XdgOpenApp apps;
 };

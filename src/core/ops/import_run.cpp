@@ -1,0 +1,186 @@
+#include "core/ops/import_run.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "core/common/path_rules.h"
+#include "core/common/vault_date.h"
+#include "core/ops/store_engine.h"
+#include "core/ops/vault_files.h"
+#include "core/pack/packing.h"
+#include "core/ports/reason_text.h"
+#include "core/store/item_copy.h"
+
+namespace fs = std::filesystem;
+
+namespace arkelon {
+
+namespace {
+
+constexpr std::string_view kPad = "     ";
+
+std::string unableToExtract(const std::string& name, ExtractCode code, ImportSourceKind kind) {
+    const std::string text = extractText(code);
+    if (!text.empty() && (kind == ImportSourceKind::Rar || code == ExtractCode::Crc || code == ExtractCode::Encrypted))
+        return "Unable to extract: " + name + ". " + text;
+    if (code == ExtractCode::RefusedName || code == ExtractCode::NotRegular || kind == ImportSourceKind::Rar)
+        return "Unable to extract: " + name + "." + std::string(kPad);
+    return "Unable to extract: " + name + std::string(kPad);
+}
+
+std::string extractFailure(const std::string& entryName, const ExtractedEntry& extracted, ImportSourceKind kind) {
+    if (kind == ImportSourceKind::Rar && extracted.code == ExtractCode::NotOpened)
+        return entryName + ": " + rarOpenText(extracted.openCode);
+    // A zip's log names the file, a rar's the entry.
+    return unableToExtract(kind == ImportSourceKind::Zip ? shortName(entryName) : entryName, extracted.code, kind);
+}
+
+std::string storeFailure(const std::string& fileName, const StoreFileResult& result) {
+    switch (result.status) {
+    case StoreStatus::Unchanged:
+        return "Revision #" + std::to_string(result.revision) + " of " + fileName + " is exactly the same." +
+               std::string(kPad);
+    case StoreStatus::Refused:
+        if (result.readError != 0)
+            return "Unable to read " + fileName + ". Make sure other applications are not using it." +
+                   std::string(kPad);
+        return oneLineText(result.reason) + std::string(kPad);
+    default: break;
+    }
+    return "Unable to add: " + fileName + "." + std::string(kPad);
+}
+
+ItemRecord storedRecord(const std::string& path, const StoreFileResult& result) {
+    ItemRecord record;
+    record.name = path;
+    record.revision = result.revision;
+    record.date = result.date;
+    record.regsize = result.regsize;
+    record.description = "none";
+    record.category = "none";
+    record.label = "none";
+    return record;
+}
+
+struct Submitted {
+    std::string path;
+    std::string fileName;
+};
+
+// Stores one round of extracted files; reports are taken in the order of submission.
+void storeRound(StoreEngine& engine, const std::vector<Submitted>& round, ImportResult& result) {
+    engine.close();
+    std::map<size_t, StoreFileResult> arrived;
+    while (!engine.done())
+        for (StoreReport& report : engine.takeReports(std::chrono::milliseconds(100)))
+            arrived.emplace(report.index, std::move(report.result));
+    for (auto& [index, stored] : arrived) {
+        if (stored.status == StoreStatus::Stored)
+            result.imported.push_back(storedRecord(round[index].path, stored));
+        else
+            result.log.push_back(storeFailure(round[index].fileName, stored));
+    }
+}
+
+}  // namespace
+
+ImportSourceKind importSourceKind(std::string_view path) {
+    if (path.size() >= 4) {
+        const std::string tail = asciiLower(path.substr(path.size() - 4));
+        if (tail == ".zip") return ImportSourceKind::Zip;
+        if (tail == ".rar") return ImportSourceKind::Rar;
+    }
+    return ImportSourceKind::Vault;
+}
+
+bool isSameVaultFile(const std::string& vaultPath, const std::string& candidate) {
+    return VaultFiles(vaultPath).holds(candidate);
+}
+
+std::vector<ImportListRow> vaultImportRows(sqlite3* source, std::string_view order) {
+    std::vector<ImportListRow> rows;
+    for (ItemRecord& item : listSourceItems(source, order)) {
+        ImportListRow row;
+        row.key = ItemKey{item.name, item.revision}.rowKey();
+        row.fileName = shortName(item.name);
+        row.description = std::move(item.description);
+        row.date = std::move(item.date);
+        row.revision = item.revision;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ImportListRow> archiveImportRows(ImportSourceKind kind, const ArchiveListing& listing) {
+    std::vector<ImportListRow> rows;
+    for (const ListedEntry& entry : listing.entries) {
+        ImportListRow row;
+        row.key = entry.name + "|" + (kind == ImportSourceKind::Zip ? std::to_string(entry.index) : "1");
+        row.fileName = kind == ImportSourceKind::Zip ? shortName(entry.name) : entry.name;
+        row.description = "none";
+        row.date = vaultDateText(entry.modified);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector<std::string>& keys,
+                             const ImportTick& tick) {
+    ImportResult result;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::optional<ItemKey> key = parseRowKey(keys[i]);
+        const std::string fileName = key ? shortName(key->name) : shortName(keys[i]);
+        const ImportedRow row = key ? importItemRow(source, target, key->name, key->revision) : ImportedRow{};
+        switch (row.result) {
+        case ImportRowResult::Imported: result.imported.push_back(row.record); break;
+        case ImportRowResult::Same:
+            result.log.push_back("Revision #" + std::to_string(row.sameRevision) + " of " + fileName +
+                                 " is exactly the same. File will not be imported.");
+            break;
+        case ImportRowResult::Failed: result.log.push_back("Unable to import " + fileName + "." + std::string(kPad));
+        }
+        if (tick && !tick(i + 1, fileName)) {
+            result.cancelled = true;
+            break;
+        }
+    }
+    return result;
+}
+
+ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector<std::string>& keys,
+                                  const ImportTick& tick) {
+    ImportResult result;
+    const ArchiveKind kind = import.kind == ImportSourceKind::Zip ? ArchiveKind::Zip : ArchiveKind::Rar;
+    std::vector<std::string> madeFolders;
+    size_t next = 0;
+    while (next < keys.size() && !result.cancelled) {
+        // Entries that land on one Temp path go to separate rounds: each becomes a revision.
+        StoreEngine engine({import.vaultPath, import.compressionFilters, import.workers});
+        std::vector<Submitted> round;
+        std::set<std::string> targets;
+        for (; next < keys.size() && !result.cancelled; ++next) {
+            const size_t bar = keys[next].rfind('|');
+            const std::string name = keys[next].substr(0, bar);
+            const std::string relative = entryTargetPath(name, kind == ArchiveKind::Rar);
+            if (!relative.empty() && targets.count(import.tempFolder + relative)) break;
+            const ExtractedEntry extracted =
+                extractArchiveEntry(kind, import.archivePath, name, import.tempFolder, madeFolders);
+            const std::string fileName = kind == ArchiveKind::Zip ? shortName(name) : name;
+            if (extracted.code == ExtractCode::Done) {
+                targets.insert(extracted.path);
+                round.push_back({extracted.path, shortName(extracted.path)});
+                engine.submit({extracted.path, "none", "none"});
+            } else {
+                result.log.push_back(extractFailure(name, extracted, import.kind));
+            }
+            if (tick && !tick(next + 1, fileName)) result.cancelled = true;
+        }
+        storeRound(engine, round, result);
+    }
+    std::error_code ignored;
+    for (const std::string& folder : madeFolders) fs::remove_all(folder, ignored);
+    return result;
+}
+
+}  // namespace arkelon

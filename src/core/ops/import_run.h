@@ -1,0 +1,70 @@
+#pragma once
+// Importing entries of another vault, a zip or a rar archive into the open vault, without
+// asking anything: the window and the command-line tool ask first, then run this. A problem
+// with one entry becomes a line of the import log and never stops the others.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/pack/archive_entries.h"
+#include "core/store/item_key.h"
+#include "core/store/item_queries.h"
+
+struct sqlite3;
+
+namespace arkelon {
+
+enum class ImportSourceKind { Vault, Zip, Rar };
+
+// By the last four characters, in any case: ".zip", ".rar", anything else a vault.
+ImportSourceKind importSourceKind(std::string_view path);
+
+// True when `candidate` is the vault at `vaultPath` (or its journal) under any name.
+bool isSameVaultFile(const std::string& vaultPath, const std::string& candidate);
+
+// One row of the import list: the key finds the entry again (name "|" number).
+struct ImportListRow {
+    std::string key;
+    std::string fileName;
+    std::string description;
+    std::string date;
+    int64_t revision = 0;
+};
+
+std::vector<ImportListRow> vaultImportRows(sqlite3* source, std::string_view order);
+// `date` is the entry's time as the vault writes dates.
+std::vector<ImportListRow> archiveImportRows(ImportSourceKind kind, const ArchiveListing& listing);
+
+struct ImportResult {
+    std::vector<std::string> log;
+    // The items written, in the order of import, as the main list shows them.
+    std::vector<ItemRecord> imported;
+    bool cancelled = false;
+};
+
+// Called after each entry with how many are done; false stops the import.
+using ImportTick = std::function<bool(size_t done, const std::string& fileName)>;
+
+// Copies the keyed rows of `source` into `target`.
+ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector<std::string>& keys,
+                             const ImportTick& tick);
+
+struct ArchiveImport {
+    ImportSourceKind kind = ImportSourceKind::Zip;
+    std::string archivePath;
+    // The open vault, stored into through the storage engine.
+    std::string vaultPath;
+    // Temp, ending in "/".
+    std::string tempFolder;
+    std::vector<std::string> compressionFilters;
+    unsigned workers = 1;
+};
+
+// Extracts the keyed entries into Temp and stores them as new files; the folders made in Temp
+// are removed at the end.
+ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector<std::string>& keys,
+                                  const ImportTick& tick);
+
+}  // namespace arkelon

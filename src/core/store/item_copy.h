@@ -1,0 +1,49 @@
+#pragma once
+// Rows copied between two vaults: a source vault's items imported into the open vault, and
+// the open vault's items shared into a new vault. Contents travel as stored, never unpacked.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/store/item_queries.h"
+
+struct sqlite3;
+
+namespace arkelon {
+
+class Connection;
+
+// Opens another vault only for reading, as if it were hostile: no write of any kind, no
+// schema upgrade, defensive mode, and no function of its schema is trusted.
+bool openVaultForReading(Connection& connection, const std::string& path);
+
+// A source vault's items as the import list shows them: name, description, date, revision,
+// in `order` (the main list's sort order).
+std::vector<ItemRecord> listSourceItems(sqlite3* source, std::string_view order);
+
+enum class ImportRowResult { Imported, Same, Failed };
+
+struct ImportedRow {
+    ImportRowResult result = ImportRowResult::Failed;
+    // The current vault's revision holding the same content, for Same.
+    int64_t sameRevision = 0;
+    // What the list shows of the imported item: name, description, date, revision, regsize,
+    // label, category none.
+    ItemRecord record;
+};
+
+// Copies revision `revision` of `name` from `source` into `target` with its content,
+// description, label, date and revision; category none, file name recomputed. Nothing is
+// written when `target` already holds the content under that name.
+ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
+
+// Copies the row's thirteen columns as they are; the category it had, or nothing when the row
+// was not found or the insert failed.
+std::optional<std::string> shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
+
+// Adds one category row; false when it did not complete.
+bool shareCategory(sqlite3* target, const std::string& category);
+
+}  // namespace arkelon

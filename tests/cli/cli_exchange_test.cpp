@@ -1,0 +1,201 @@
+// import and share through the real tool, with their exit statuses. The tool runs from a
+// copy in the test's folder, so its Temp folder is the test's own.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "cli_fixture.h"
+#include "support/vault_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace arkelon {
+namespace {
+
+using test::CliRun;
+
+std::string fixture(const std::string& name) { return std::string(ARKELON_ARCHIVE_FIXTURES) + "/" + name; }
+
+class CliExchangeTest : public ::testing::Test, public test::CliFixture {
+protected:
+    void SetUp() override {
+        fs::create_directory(dir.file("bin"));
+        fs::copy_file(ARKELON_CLI_PATH, tool.program);
+        ASSERT_EQ(run({"create", vault}).status, 0);
+        test::writeEmptyVault(source);
+        test::insertItems(source, {{"/docs/a.txt", 1, "AAA", 3, "Work", "about a", "red"},
+                                   {"/docs/a.txt", 2, "AAB", 3, "Work", "a again", "blue"},
+                                   {"/docs/b.txt", 1, "BBB", 3, "none", "b", "none"}});
+        test::insertCategories(source, {"Work"});
+        sqlite3* db = nullptr;
+        sqlite3_open(source.c_str(), &db);
+        sqlite3_exec(db, "update vault set checksum = 'crc-' || hex(content)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        dir.write("bin/Arkelon.ini", "Change Logs:500\n");
+    }
+
+    CliRun run(const std::vector<std::string>& arguments) { return cli(arguments, tool); }
+
+    std::string rows(const std::string& path) {
+        return test::queryText(path, "select group_concat(name || '|' || revision || '|' || keyword || '|' || label, "
+                                     "';') from (select * from vault order by name, revision)");
+    }
+
+    test::ChildSettings tool{dir.file("bin/arkelon-cli")};
+    std::string temp = dir.file("bin/Temp") + "/";
+    std::string source = dir.file("source.ddb");
+};
+
+TEST_F(CliExchangeTest, ImportFromAVaultCopiesTheChosenRowsAndLogsTheSource) {
+    const CliRun some = run({"import", vault, source, "b.txt"});
+    EXPECT_EQ(some.status, 0) << some.err;
+    EXPECT_EQ(rows(vault), "/docs/b.txt|1|b|none");
+    EXPECT_EQ(test::queryText(vault, "select count() from log where action='Imported items from: source.ddb'"), "1");
+    const CliRun all = run({"import", vault, source});
+    EXPECT_EQ(all.status, 1);  // b.txt is there already
+    EXPECT_NE(all.err.find("Revision #1 of b.txt is exactly the same. File will not be imported."), std::string::npos)
+        << all.err;
+    EXPECT_EQ(rows(vault), rows(source));
+    EXPECT_EQ(test::queryText(vault, "select count() from vault where category='none'"), "3");
+    const CliRun missing = run({"import", vault, source, "nothing.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nothing.txt is not in the source."), std::string::npos);
+}
+
+TEST_F(CliExchangeTest, ImportRefusesTheVaultItselfUnderAnotherName) {
+    const std::string before = dir.read("v.ddb");
+    const CliRun same = run({"import", vault, "./bin/../v.ddb"});
+    EXPECT_EQ(same.status, 1);
+    EXPECT_NE(same.err.find("The vault can not be the same as your current vault."), std::string::npos) << same.err;
+    EXPECT_EQ(test::queryText(vault, "select count() from vault"), "0");
+}
+
+TEST_F(CliExchangeTest, ImportFromArchivesStoresOnlyWhatIsSafeAndSaysWhatWasNot) {
+    const CliRun hostile = run({"import", vault, fixture("rar5_hostile.rar")});
+    EXPECT_EQ(hostile.status, 1);
+    for (const std::string line : {"Unable to extract: ../../evil.txt.", "Unable to extract: /abs/evil.txt.",
+                                   "Unable to extract: link.", "Unable to extract: dots/...", "Imported 1, not imported 4."})
+        EXPECT_NE(hostile.err.find(line), std::string::npos) << line << "\n" << hostile.err;
+    EXPECT_EQ(rows(vault), temp + "ok.txt|1|none|none");
+    const CliRun rar = run({"import", vault, fixture("rar4.rar"), "docs/readme.txt"});
+    EXPECT_EQ(rar.status, 0) << rar.err;
+    EXPECT_EQ(test::queryText(vault, "select count() from vault where name=" + std::string("'") + temp +
+                                         "docs/readme.txt'"),
+              "1");
+    EXPECT_FALSE(fs::exists(temp + "docs"));
+    const CliRun zip = run({"import", vault, fixture("tricky.zip"), "Folder/File.txt"});
+    EXPECT_EQ(zip.status, 0) << zip.err;
+    const CliRun locked = run({"import", vault, fixture("rar5_hdrenc.rar")});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.err.find("This Rar Archive is password protected."), std::string::npos);
+    dir.write("text.rar", "no archive");
+    const CliRun text = run({"import", vault, "text.rar"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.err.find("text.rar: Not a valid RAR archive."), std::string::npos) << text.err;
+}
+
+TEST_F(CliExchangeTest, ImportFromASecureVaultLeavesItByteIdentical) {
+    dir.write("key", "Src0Key77\n");
+    ASSERT_EQ(run({"encrypt", source, "--key-file", "key"}).status, 0);
+    const std::string before = dir.read("source.ddbs");
+    const CliRun wrong = run({"import", vault, source + "s", "--source-key-file", "absent"});
+    EXPECT_EQ(wrong.status, 1);
+    const CliRun imported = run({"import", vault, source + "s", "--source-key-file", "key"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(test::queryText(vault, "select count() from vault"), "3");
+    EXPECT_EQ(dir.read("source.ddbs"), before);
+    EXPECT_FALSE(fs::exists(source));
+}
+
+std::string allColumns(const std::string& path, const std::string& where = "1") {
+    return test::queryText(path, "select group_concat(name || type || size || keyword || hex(content) || date || "
+                                 "revision || category || checksum || scanned || label || regsize || shortname, ';') "
+                                 "from (select * from vault where " + where + " order by name, revision)");
+}
+
+class CliShareTest : public CliExchangeTest {
+protected:
+    void SetUp() override {
+        CliExchangeTest::SetUp();
+        // The shared rows come from a vault whose rows the import copied as they are.
+        std::filesystem::copy_file(source, dir.file("full.ddb"));
+        test::insertCategories(full, {"Home", "Unused"});
+        sqlite3* db = nullptr;
+        sqlite3_open(full.c_str(), &db);
+        sqlite3_exec(db, "update vault set category='Home' where name='/docs/b.txt'; "
+                         "update vault set shortname = lower(substr(name, 7))", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        dir.write("key", "Share0Key9\n");
+    }
+    std::string full = dir.file("full.ddb");
+};
+
+TEST_F(CliShareTest, SharedRowsEqualTheirSourceColumnByColumnWithTheirCategoriesOnce) {
+    const CliRun shared = run({"share", full, "out.ddb", "a.txt", "/docs/b.txt"});
+    EXPECT_EQ(shared.status, 0) << shared.err;
+    const std::string out = dir.file("out.ddb");
+    EXPECT_EQ(allColumns(out), allColumns(full));
+    EXPECT_EQ(test::queryText(out, "select group_concat(category, ',') from (select * from categories order by 1)"),
+              "Home,Work");
+    EXPECT_EQ(run({"share", full, "one.ddb", "missing.txt"}).status, 1);
+    EXPECT_FALSE(fs::exists(dir.file("one.ddb")));
+}
+
+TEST_F(CliShareTest, TheOpenVaultIsNeverTheDestinationUnderAnyName) {
+    // The first writable open adds the metadata index; after it the file must not change.
+    ASSERT_EQ(run({"stat", full}).status, 0);
+    const std::string before = dir.read("full.ddb");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"share", full, "./bin/../full.ddb", "a.txt"},
+          std::vector<std::string>{"share", full, dir.file("full.ddb"), "a.txt", "--zip"}}) {
+        const CliRun refused = run(arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("Source and Destination Vaults can not be the same."), std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(dir.read("full.ddb"), before);
+}
+
+TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSecureVault) {
+    const CliRun shared = run({"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"});
+    EXPECT_EQ(shared.status, 0) << shared.err;
+    EXPECT_FALSE(fs::exists(dir.file("out.ddb")));
+    const std::string secure = dir.read("out.ddbs");
+    EXPECT_EQ(secure.find("SQLite format 3"), std::string::npos);
+    EXPECT_EQ(secure.find("about a"), std::string::npos);
+    ASSERT_EQ(run({"decrypt", dir.file("out.ddbs"), "--key-file", "key"}).status, 0);
+    EXPECT_EQ(allColumns(dir.file("out.ddb")), allColumns(full, "name='/docs/a.txt'"));
+    fs::remove(dir.file("out.ddb"));
+    dir.write("out.ddbs", "another secure vault");
+    const CliRun again = run({"share", full, "out.ddb", "b.txt", "--encrypt", "--share-key-file", "key"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(dir.read("out.ddbs"), "another secure vault");
+}
+
+TEST_F(CliShareTest, ZipHoldsTheNewestRevisionUnderItsFileName) {
+    dir.write("doc.txt", "first words\n");
+    ASSERT_EQ(run({"add", full, "doc.txt"}).status, 0);
+    dir.write("doc.txt", "newest words\n");
+    ASSERT_EQ(run({"add", full, "doc.txt"}).status, 0);
+    fs::remove(dir.file("doc.txt"));
+    const CliRun zipped = run({"share", full, "a.zip", "doc.txt", "--zip"});
+    EXPECT_EQ(zipped.status, 0) << zipped.err;
+    int error = 0;
+    zip_t* archive = zip_open(dir.file("a.zip").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(zip_get_num_entries(archive, 0), 1);
+    EXPECT_STREQ(zip_get_name(archive, 0, 0), "doc.txt");
+    char bytes[64] = {};
+    zip_file_t* entry = zip_fopen_index(archive, 0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(zip_fread(entry, bytes, sizeof bytes))), "newest words\n");
+    zip_fclose(entry);
+    zip_discard(archive);
+    EXPECT_EQ(run({"share", full, "two.zip", "a.txt", "b.txt", "--zip"}).status, 2);
+}
+
+}  // namespace
+}  // namespace arkelon
