@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <system_error>
@@ -125,7 +126,12 @@ StoreEngine::~StoreEngine() {
     if (writer_.joinable()) writer_.join();
 }
 
+bool StoreEngine::takenLater(const Queued& a, const Queued& b) {
+    return a.charge != b.charge ? a.charge < b.charge : a.index > b.index;
+}
+
 size_t StoreEngine::submit(StoreRequest request) {
+    const uint64_t charge = packingCharge(request.path, settings_.compressionFilters);
     std::lock_guard lock(mutex_);
     const size_t index = submitted_++;
     if (threadless_) {
@@ -134,7 +140,8 @@ size_t StoreEngine::submit(StoreRequest request) {
         return index;
     }
     if (cancelled_) return index;
-    input_.emplace_back(index, std::move(request));
+    input_.push_back({charge, index, std::move(request)});
+    std::push_heap(input_.begin(), input_.end(), takenLater);
     changed_.notify_all();
     return index;
 }
@@ -170,8 +177,14 @@ bool StoreEngine::inputEnded() const { return closed_ && input_.empty(); }
 
 bool StoreEngine::reserve(uint64_t bytes) {
     std::unique_lock lock(mutex_);
-    // A file above the whole allowance waits until nothing else is in flight.
-    changed_.wait(lock, [&] { return cancelled_ || inFlight_ == 0 || inFlight_ + bytes <= settings_.bytesInFlight; });
+    // Turns are taken in order, or small files would keep a big one waiting to the end. A file
+    // above the whole allowance waits until nothing else is in flight.
+    const uint64_t turn = nextTurn_++;
+    changed_.wait(lock, [&] {
+        return cancelled_ || (turn == servedTurn_ && (inFlight_ == 0 || inFlight_ + bytes <= settings_.bytesInFlight));
+    });
+    ++servedTurn_;
+    changed_.notify_all();
     if (cancelled_) return false;
     inFlight_ += bytes;
     return true;
@@ -197,16 +210,18 @@ void StoreEngine::work() {
     reader.setBusyTimeout(std::chrono::milliseconds(0));
     reader.open(settings_.vaultPath);
     for (;;) {
-        std::pair<size_t, StoreRequest> next;
+        Queued next;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return cancelled_ || !input_.empty() || inputEnded(); });
             if (cancelled_ || input_.empty()) break;
-            next = std::move(input_.front());
-            input_.pop_front();
+            std::pop_heap(input_.begin(), input_.end(), takenLater);
+            next = std::move(input_.back());
+            input_.pop_back();
         }
-        auto& [index, request] = next;
-        const uint64_t charge = packingCharge(request.path, settings_.compressionFilters);
+        const uint64_t charge = next.charge;
+        const size_t index = next.index;
+        StoreRequest& request = next.request;
         if (!reserve(charge)) break;
         auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs,
                                     request.empty);

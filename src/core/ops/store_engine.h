@@ -3,7 +3,8 @@
 // the vault and pack it, in parallel; one writer thread stores the results on a connection of
 // its own, in batched transactions, so a sync to disk serves many files. Memory is bounded by
 // the bytes in flight, not by the number of files, and a file is reported stored only once
-// its batch has committed.
+// its batch has committed. Files are taken biggest first, so that the long ones overlap the
+// many short ones instead of trailing after them.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -72,6 +73,13 @@ private:
         uint64_t charge;
     };
 
+    struct Queued {
+        // What packing the file will hold; the biggest go first.
+        uint64_t charge;
+        size_t index;
+        StoreRequest request;
+    };
+    static bool takenLater(const Queued& a, const Queued& b);
     void work();
     void write();
     // False, reserving nothing, once the run was cancelled.
@@ -83,12 +91,15 @@ private:
     const StoreEngineSettings settings_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::pair<size_t, StoreRequest>> input_;
+    // A heap by charge: a big file taken last would finish alone, long after the others.
+    std::vector<Queued> input_;
     std::deque<Packed> packed_;
     std::vector<StoreReport> reports_;
     size_t submitted_ = 0;
     unsigned workersRunning_ = 0;
     uint64_t inFlight_ = 0;
+    uint64_t nextTurn_ = 0;
+    uint64_t servedTurn_ = 0;
     bool closed_ = false;
     bool cancelled_ = false;
     bool writerDone_ = false;

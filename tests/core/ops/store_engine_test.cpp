@@ -260,7 +260,14 @@ TEST(StoreEngine, AFileThatFailsInABatchLeavesEveryOtherReportTrue) {
         // One batch for the whole run, so the failure falls inside it.
         StoreEngineSettings chosen = world.settings(1);
         chosen.batchAge = 1h;
-        const std::vector<std::string> paths(world.samples.begin(), world.samples.begin() + 8);
+        // Files of one size are taken in the order given.
+        std::vector<std::string> paths;
+        std::filesystem::create_directory(world.dir.file("same"));
+        for (int k = 0; k < 8; ++k) {
+            const std::string name = "same/f00" + std::to_string(k) + ".txt";
+            world.dir.write(name, std::string(3000, static_cast<char>('a' + k)));
+            paths.push_back(world.dir.file(name));
+        }
         const auto reports = world.run(chosen, paths);
         ASSERT_EQ(reports.size(), paths.size());
         EXPECT_EQ(reports.at(3).status, StoreStatus::Failed);
@@ -269,6 +276,26 @@ TEST(StoreEngine, AFileThatFailsInABatchLeavesEveryOtherReportTrue) {
         for (size_t index = 4; index < paths.size(); ++index) EXPECT_EQ(reports.at(index).status, StoreStatus::Stored);
         expectReportsMatchTheVault(world, reports, paths);
     }
+}
+
+// A big file given last would be packed alone after all the others; it is taken first.
+TEST(StoreEngine, TakesTheBiggestFilesFirst) {
+    EngineWorld world;
+    std::vector<std::string> paths;
+    std::filesystem::create_directory(world.dir.file("sizes"));
+    for (const size_t size : {100, 300, 200, 5000}) {
+        paths.push_back(world.dir.file("sizes/" + std::to_string(size) + ".txt"));
+        world.dir.write("sizes/" + std::to_string(size) + ".txt", std::string(size, 'x') + std::to_string(size));
+    }
+    StoreEngineSettings chosen = world.settings(1);
+    chosen.batchBytes = 1;
+    const auto reports = test::runEngineWithin(kDeadline, {chosen, test::requestsFor(paths)});
+    ASSERT_TRUE(reports);
+    std::vector<size_t> order;
+    for (const StoreReport& report : *reports) order.push_back(report.index);
+    // The one worker may take the first file before the others are queued; never more.
+    const auto big = std::find(order.begin(), order.end(), size_t{3});
+    EXPECT_LT(big - order.begin(), 2) << "the big file came in place " << (big - order.begin());
 }
 
 TEST(StoreEngine, ACancelledRunLeavesASoundVaultHoldingExactlyTheFilesReportedStored) {
