@@ -8,13 +8,12 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/store_checks.h"
 #include "core/common/reason.h"
 #include "core/ops/store_engine.h"
 #include "core/ops/store_file.h"
-#include "core/ops/text_entry.h"
 #include "core/ops/vault_files.h"
 #include "core/ports/reason_text.h"
-#include "core/store/category_store.h"
 #include "core/store/revisions.h"
 
 namespace fs = std::filesystem;
@@ -109,11 +108,6 @@ void tellResult(CliContext& context, const std::string& path, const StoreFileRes
     }
 }
 
-bool categoryExists(sqlite3* db, const std::string& category) {
-    const std::vector<std::string> stored = readCategories(db);
-    return std::find(stored.begin(), stored.end(), category) != stored.end();
-}
-
 std::string joined(const std::vector<std::string>& paths) {
     std::string text;
     for (const std::string& path : paths) text += (text.empty() ? "" : ",") + path;
@@ -124,17 +118,7 @@ std::string joined(const std::vector<std::string>& paths) {
 
 int runAdd(CliContext& context) {
     const CliOptions& options = context.options();
-    if (options.description != "none") {
-        if (const auto refusal = textEntryRefusal(TextEntryMode::Description, options.description)) {
-            tell("--description: " + tidyMessage(*refusal));
-            return kExitUsage;
-        }
-    }
-    if (!context.openVault()) return kExitItemsFailed;
-    if (options.category != "none" && !categoryExists(context.db(), options.category)) {
-        tell("--category: " + options.category + " is not one of the vault's categories.");
-        return kExitUsage;
-    }
+    if (const std::optional<int> stopped = openForStoring(context)) return *stopped;
 
     FilePlan plan;
     const Planner planner(context.vaultPath(), options.recursive);

@@ -10,15 +10,14 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/store_checks.h"
 #include "core/common/path_rules.h"
 #include "core/ops/file_search.h"
 #include "core/ops/load_log.h"
 #include "core/ops/saved_search.h"
 #include "core/ops/store_engine.h"
-#include "core/ops/text_entry.h"
 #include "core/ops/vault_files.h"
 #include "core/pack/packing.h"
-#include "core/store/category_store.h"
 
 namespace fs = std::filesystem;
 
@@ -94,11 +93,6 @@ std::variant<SearchCriteria, std::string> criteriaOf(const CliOptions& options) 
     return criteria;
 }
 
-bool categoryExists(sqlite3* db, const std::string& category) {
-    const std::vector<std::string> stored = readCategories(db);
-    return std::find(stored.begin(), stored.end(), category) != stored.end();
-}
-
 }  // namespace
 
 int runLoad(CliContext& context) {
@@ -109,17 +103,7 @@ int runLoad(CliContext& context) {
         return kExitUsage;
     }
     const SearchCriteria& criteria = std::get<SearchCriteria>(parsed);
-    if (options.description != "none") {
-        if (const auto refusal = textEntryRefusal(TextEntryMode::Description, options.description)) {
-            tell("--description: " + tidyMessage(*refusal));
-            return kExitUsage;
-        }
-    }
-    if (!context.openVault()) return kExitItemsFailed;
-    if (options.category != "none" && !categoryExists(context.db(), options.category)) {
-        tell("--category: " + options.category + " is not one of the vault's categories.");
-        return kExitUsage;
-    }
+    if (const std::optional<int> stopped = openForStoring(context)) return *stopped;
 
     const SearchResult found = fileSearch(criteria, context.vaultPath());
     std::vector<std::string> log;

@@ -192,6 +192,14 @@ std::variant<std::string, Reason> openingKeyBytes(int fd, std::string_view typed
     return usable;
 }
 
+// The same for the vault file at `path`, once it is known to be a file that may be read.
+std::variant<std::string, Reason> openingKeyOfFile(const std::string& path, std::string_view typed, Header& header) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (auto why = checkSource(file, fileNamePart(path), info)) return std::move(*why);
+    return openingKeyBytes(file.get(), typed, header);
+}
+
 }  // namespace
 
 Reason leftPlainQuestion(std::string_view vaultName) {
@@ -213,15 +221,9 @@ Outcome decryptVaultFile(OpenVault& vault, std::string_view key, Progress& progr
     const std::string path = vault.path;
     vault.connection.close();
     Header header = Header::Unknown;
-    std::string bytes;
-    {
-        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        struct stat info {};
-        if (auto why = checkSource(file, fileNamePart(path), info)) return failedWith(std::move(*why));
-        auto opening = openingKeyBytes(file.get(), key, header);
-        if (auto* refused = std::get_if<Reason>(&opening)) return failedWith(std::move(*refused));
-        bytes = std::move(std::get<std::string>(opening));
-    }
+    auto opening = openingKeyOfFile(path, key, header);
+    if (auto* refused = std::get_if<Reason>(&opening)) return failedWith(std::move(*refused));
+    std::string bytes = std::move(std::get<std::string>(opening));
     Outcome usable = header == Header::Unknown ? wrongKey(path) : Outcome{};
     if (header == Header::Plain) usable = encryptLeftPlain(path, key, progress, confirm);
     if (usable) attachVaultKey(path, bytes);
@@ -248,15 +250,9 @@ Outcome openSecureVault(OpenVault& vault, std::string key, Progress& progress, c
 Outcome openSourceVault(Connection& connection, const std::string& path, std::string_view key) {
     connection.close();
     Header header = Header::Unknown;
-    std::string bytes;
-    {
-        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        struct stat info {};
-        if (auto why = checkSource(file, fileNamePart(path), info)) return failedWith(std::move(*why));
-        auto opening = openingKeyBytes(file.get(), key, header);
-        if (auto* refused = std::get_if<Reason>(&opening)) return failedWith(std::move(*refused));
-        bytes = std::move(std::get<std::string>(opening));
-    }
+    auto opening = openingKeyOfFile(path, key, header);
+    if (auto* refused = std::get_if<Reason>(&opening)) return failedWith(std::move(*refused));
+    std::string bytes = std::move(std::get<std::string>(opening));
     // A source is only read: one left plain by an interrupted session is read as it is.
     if (header == Header::Unknown) {
         wipeSecret(bytes);
