@@ -55,29 +55,11 @@ PathList::PathList(PathListSettings settings, PathListServices services)
     if (!settings_.rows.empty()) select(0);
 }
 
-void PathList::select(int row) {
-    selection_.clear();
-    current_ = -1;
-    if (row < 0 || row >= static_cast<int>(settings_.rows.size())) return;
-    selection_.push_back(row);
-    current_ = row;
-}
+void PathList::select(int row) { selection_.select(row, count()); }
 
-void PathList::setSelection(std::vector<int> rows, int current) {
-    const int count = static_cast<int>(settings_.rows.size());
-    std::erase_if(rows, [count](int row) { return row < 0 || row >= count; });
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    selection_ = std::move(rows);
-    if (std::find(selection_.begin(), selection_.end(), current) == selection_.end())
-        current = selection_.empty() ? -1 : selection_.back();
-    current_ = current;
-}
+void PathList::setSelection(std::vector<int> rows, int current) { selection_.set(std::move(rows), current, count()); }
 
-void PathList::moveSelection(int step) {
-    if (settings_.rows.empty()) return;
-    select(std::clamp(current_ + step, 0, static_cast<int>(settings_.rows.size()) - 1));
-}
+void PathList::moveSelection(int step) { selection_.move(step, count()); }
 
 bool PathList::add() {
     if (!settings_.mayAdd) return false;
@@ -124,12 +106,10 @@ void PathList::remove() {
     // Rows are marked and then dropped in one pass, so that removing many rows of a long
     // result list costs one pass and not one shift of the list per row.
     std::vector<bool> gone(settings_.rows.size(), false);
-    for (const int row : selection_) {
+    for (const int row : selection_.rows()) {
         dropFileOf(settings_.rows[static_cast<size_t>(row)]);
         gone[static_cast<size_t>(row)] = true;
     }
-    // Its place in the list that is left.
-    const int lastRemoved = selection_.back() - static_cast<int>(selection_.size() - 1);
     size_t kept = 0;
     for (size_t row = 0; row < settings_.rows.size(); ++row) {
         if (gone[row]) continue;
@@ -138,29 +118,26 @@ void PathList::remove() {
     }
     settings_.rows.resize(kept);
     if (settings_.vaultRows) removed_ = true;
-    if (settings_.rows.empty())
-        select(-1);
-    else
-        select(std::min(std::max(lastRemoved - 1, 0), static_cast<int>(settings_.rows.size()) - 1));
+    selection_.selectAfterRemoval(count());
 }
 
 bool PathList::doubleClick(int row) {
     select(row);
-    if (current_ < 0) return false;
+    if (current() < 0) return false;
     // Vault rows pick the vault; opening a vault file with another program is not what is meant.
     if (settings_.vaultRows) return save();
-    if (settings_.fileRows && services_.openFile) services_.openFile(settings_.rows[static_cast<size_t>(current_)]);
+    if (settings_.fileRows && services_.openFile) services_.openFile(settings_.rows[static_cast<size_t>(current())]);
     return false;
 }
 
 bool PathList::save() {
     PathListResult result;
     if (settings_.vaultRows) {
-        if (current_ < 0) {
+        if (current() < 0) {
             showError(services_.prompts, "Please select the vault you want to open first.    ");
             return false;
         }
-        const std::string& chosen = settings_.rows[static_cast<size_t>(current_)];
+        const std::string& chosen = settings_.rows[static_cast<size_t>(current())];
         if (chosen != settings_.openVault) result.chosenVault = chosen;
         result.removed = removed_;
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/row_selection.h"
+
 namespace arkelon {
 
 class Prompts;
@@ -52,9 +54,9 @@ public:
     const PathListSettings& settings() const { return settings_; }
     const std::vector<std::string>& rows() const { return settings_.rows; }
     // Selected rows in list order.
-    const std::vector<int>& selection() const { return selection_; }
+    const std::vector<int>& selection() const { return selection_.rows(); }
     // The row that counts when several are selected; -1 for none.
-    int current() const { return current_; }
+    int current() const { return selection_.current(); }
     bool addEnabled() const { return settings_.mayAdd; }
     bool removeEnabled() const { return !selection_.empty(); }
 
@@ -80,10 +82,11 @@ private:
     // Deletes or keeps one removed row's file as the mode says.
     void dropFileOf(const std::string& path);
 
+    int count() const { return static_cast<int>(settings_.rows.size()); }
+
     PathListSettings settings_;
     PathListServices services_;
-    std::vector<int> selection_;
-    int current_ = -1;
+    RowSelection selection_;
     bool removed_ = false;
     std::optional<PathListResult> result_;
 };

@@ -14,50 +14,31 @@ std::array<std::string, 9> SavedSearchList::columns(const SavedSearch& record) {
             record.name, record.filt, record.fast,      record.kcur};
 }
 
-void SavedSearchList::select(int row) {
-    selection_.clear();
-    current_ = -1;
-    if (row < 0 || row >= static_cast<int>(records_.size())) return;
-    selection_.push_back(row);
-    current_ = row;
-}
+void SavedSearchList::select(int row) { selection_.select(row, count()); }
 
 void SavedSearchList::setSelection(std::vector<int> rows, int current) {
-    const int count = static_cast<int>(records_.size());
-    std::erase_if(rows, [count](int row) { return row < 0 || row >= count; });
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    selection_ = std::move(rows);
-    if (std::find(selection_.begin(), selection_.end(), current) == selection_.end())
-        current = selection_.empty() ? -1 : selection_.back();
-    current_ = current;
+    selection_.set(std::move(rows), current, count());
 }
 
-void SavedSearchList::moveSelection(int step) {
-    if (records_.empty()) return;
-    select(std::clamp(current_ + step, 0, static_cast<int>(records_.size()) - 1));
-}
+void SavedSearchList::moveSelection(int step) { selection_.move(step, count()); }
 
 void SavedSearchList::remove() {
     if (tip_) tip_("This should be used to remove any saved search.");
     if (selection_.empty()) return;
-    const int lastRemoved = selection_.back() - static_cast<int>(selection_.size() - 1);
-    for (auto row = selection_.rbegin(); row != selection_.rend(); ++row) records_.erase(records_.begin() + *row);
+    const std::vector<int>& rows = selection_.rows();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) records_.erase(records_.begin() + *row);
     changed_ = true;
-    if (records_.empty())
-        select(-1);
-    else
-        select(std::clamp(lastRemoved - 1, 0, static_cast<int>(records_.size()) - 1));
+    selection_.selectAfterRemoval(count());
 }
 
 std::optional<SavedSearch> SavedSearchList::load() {
     if (tip_) tip_("This should be used to select the saved search to use.");
     saveIfChanged();
-    if (current_ < 0) {
+    if (current() < 0) {
         showError(prompts_, "Please select a search first.     ");
         return std::nullopt;
     }
-    return records_[static_cast<size_t>(current_)];
+    return records_[static_cast<size_t>(current())];
 }
 
 void SavedSearchList::cancel() { saveIfChanged(); }

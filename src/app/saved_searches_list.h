@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/row_selection.h"
 #include "core/ops/saved_search.h"
 
 namespace arkelon {
@@ -24,9 +25,9 @@ public:
     const std::vector<SavedSearch>& records() const { return records_; }
     // The nine column texts of one row.
     static std::array<std::string, 9> columns(const SavedSearch& record);
-    const std::vector<int>& selection() const { return selection_; }
-    int current() const { return current_; }
-    bool buttonsEnabled() const { return current_ >= 0; }
+    const std::vector<int>& selection() const { return selection_.rows(); }
+    int current() const { return selection_.current(); }
+    bool buttonsEnabled() const { return current() >= 0; }
 
     void select(int row);
     void setSelection(std::vector<int> rows, int current);
@@ -38,13 +39,13 @@ public:
 
 private:
     void saveIfChanged();
+    int count() const { return static_cast<int>(records_.size()); }
 
     std::string iniPath_;
     Prompts& prompts_;
     std::function<void(std::string_view)> tip_;
     std::vector<SavedSearch> records_;
-    std::vector<int> selection_;
-    int current_ = -1;
+    RowSelection selection_;
     bool changed_ = false;
 };
 

@@ -21,15 +21,8 @@ PathListDialog::PathListDialog(PathList& list, QWidget* parent) : QDialog(parent
     view_->setHeaderLabels({qText(settings.heading)});
     view_->header()->setStretchLastSection(false);
     view_->setColumnWidth(0, 610);
-    view_->setRootIsDecorated(false);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setAllColumnsShowFocus(true);
     view_->setMinimumSize(620, 300);
-    QPalette palette = view_->palette();
-    palette.setColor(QPalette::Base, kNavy);
-    palette.setColor(QPalette::Text, kYellow);
-    view_->setPalette(palette);
+    styleRowList(view_);
     view_->installEventFilter(this);
 
     save_ = namedButton("Save", {285, 284, 286, 283}, "save", "save", this);

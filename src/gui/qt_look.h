@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+class QTreeView;
 class QWidget;
 
 namespace arkelon {
@@ -40,6 +41,9 @@ int titleBarWidth(const QString& title);
 // layout needs to show every text whole (controls it hides for now included, so they fit when
 // they appear), and wide enough for its title. It has no maximize or minimize button.
 void fitFixedDialog(QWidget* dialog, QSize least = {});
+
+// A dialog's list of rows: whole rows selected, several at once, yellow on navy.
+void styleRowList(QTreeView* view);
 
 // A bitmap button with its caption, object name and tooltip.
 BitmapButton* namedButton(const char* caption, const std::array<int, 4>& bitmaps, const char* name, const char* tip,

@@ -21,15 +21,8 @@ SavedSearchesDialog::SavedSearchesDialog(SavedSearchList& list, QWidget* parent)
     view_->setHeaderLabels(headings);
     for (int column = 0; column < 9; ++column) view_->setColumnWidth(column, column == 8 ? 55 : 70);
     view_->header()->setStretchLastSection(false);
-    view_->setRootIsDecorated(false);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setAllColumnsShowFocus(true);
     view_->setMinimumSize(660, 220);
-    QPalette palette = view_->palette();
-    palette.setColor(QPalette::Base, kNavy);
-    palette.setColor(QPalette::Text, kYellow);
-    view_->setPalette(palette);
+    styleRowList(view_);
     view_->installEventFilter(this);
 
     load_ = namedButton("Load", {213, 212, 214, 211}, "load", "load selected search", this);

@@ -70,6 +70,14 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
 
 bool canRunAsOrdinaryUser() { return ::geteuid() != 0 || nobody() != nullptr; }
 
+bool checkAsOrdinaryUser(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(becomeOrdinaryUser() && check() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
     return spawn(program, arguments, folder, {}, false, "/dev/null", "/dev/null");
 }

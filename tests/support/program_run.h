@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,5 +41,9 @@ pid_t startProgram(const std::string& program, const std::vector<std::string>& a
 
 // Whether a run with asOrdinaryUser runs without root's power to read and write everything.
 bool canRunAsOrdinaryUser();
+
+// Runs `check` in a child as the user nobody when the test runs as root, so that folder modes
+// count; what it answered.
+bool checkAsOrdinaryUser(const std::function<bool()>& check);
 
 }  // namespace arkelon::test

@@ -138,7 +138,7 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     const auto size = static_cast<size_t>(length);
     if (compress && length > kBigFileBytes) return packBigFile(file, name, report, skip);
 
-    report.waitCursor(true);
+    const Waiting waiting(report);
     PackedFile packed;
     unsigned char* buffer = nullptr;
     try {
@@ -152,29 +152,21 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
     } catch (const std::bad_alloc&) {
         buffer = nullptr;
     }
-    if (!buffer) {
-        report.waitCursor(false);
-        return refused("Unable to allocate memory: " + name + ".");
-    }
+    if (!buffer) return refused("Unable to allocate memory: " + name + ".");
     const int64_t got = readUpTo(file.fd.get(), buffer, size);
     if (got < 1) {
         const int error = errno;
-        report.waitCursor(false);
         return got < 0 ? unreadable(name, error) : refused("File is empty: " + name + ".");
     }
     const std::span<const unsigned char> bytes(buffer, static_cast<size_t>(got));
     const uint32_t crc = crc32Of(bytes);
     packed.regsize = got;
     packed.checksum = checksumText(0, crc);
-    if (skip && skip(packed.checksum)) {
-        report.waitCursor(false);
-        return {std::nullopt, {}, 0, packed.checksum};
-    }
+    if (skip && skip(packed.checksum)) return {std::nullopt, {}, 0, packed.checksum};
 
     if (!compress) {
         packed.content.resize(bytes.size());
         packed.type = storedType(path);
-        report.waitCursor(false);
         return {std::move(packed), {}, 0, std::nullopt};
     }
 
@@ -186,7 +178,6 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
         archive.reset();
     }
     report.status("");
-    report.waitCursor(false);
     if (!archive) return refused("Unable to compress: " + name + ".");
     // Data that does not shrink is stored in the archive, which adds its headers.
     if (static_cast<int64_t>(archive->size()) > kMaxItemBytes) return tooLarge(name);

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,23 +14,13 @@
 #include <functional>
 #include <set>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool asOrdinaryUser(const std::function<bool()>& check) {
-    if (::geteuid() != 0) return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool passed = ::setgid(65534) == 0 && ::setuid(65534) == 0 && check();
-        ::_exit(passed ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Noon, so that no time zone moves it to another day.
 void setModified(const std::string& path, int year, int month, int day) {
@@ -213,7 +202,7 @@ TEST_F(FileSearchTest, AnUnreadableFolderIsNotedAndTheSearchGoesOn) {
     fs::permissions(dir.path(), fs::perms::all);
     ASSERT_EQ(::chmod(t("a").c_str(), 0), 0);
     const SearchCriteria c = criteria();
-    const bool noted = asOrdinaryUser([&] {
+    const bool noted = test::checkAsOrdinaryUser([&] {
         const SearchResult result = fileSearch(c, {});
         const auto found = sorted(result.files);
         return result.unreadable.size() == 1 && result.unreadable[0].path == dir.file("t/a") &&

@@ -3,31 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `check` as the user nobody when the test runs as root, so that folder modes count.
-bool asOrdinaryUser(const std::function<bool()>& check) {
-    if (::geteuid() != 0) return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool passed = ::setgid(65534) == 0 && ::setuid(65534) == 0 && check();
-        ::_exit(passed ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class FolderWalkTest : public ::testing::Test {
 protected:
@@ -77,7 +64,7 @@ TEST_F(FolderWalkTest, AFolderThatCannotBeReadIsNotedAndTheWalkGoesOn) {
 
     fs::permissions(dir.path(), fs::perms::all);
     ASSERT_EQ(::chmod(top("a").c_str(), 0), 0);
-    const bool noted = asOrdinaryUser([&] {
+    const bool noted = test::checkAsOrdinaryUser([&] {
         const FolderFiles collected = collectFolderFiles(top(), true);
         return collected.unreadable.size() == 1 && collected.unreadable[0].path == top("a") &&
                collected.unreadable[0].error == EACCES && collected.files.size() == 7 &&
