@@ -12,7 +12,7 @@ inline constexpr int kExitItemsFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // The options a subcommand may take, as bits of its entry in the table of subcommands.
-enum CliOption : unsigned {
+enum CliOption : std::uint64_t {
     kHelp = 1,
     kRecursive = 2,
     kJson = 4,

@@ -2,6 +2,7 @@
 // Every subcommand in one table: its name, what its help shows, the options and operands it
 // takes and the function that runs it. Parsing, dispatch and help all read it.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -13,7 +14,7 @@ struct Command {
     std::string_view name;
     std::string_view synopsis;
     std::string_view summary;
-    unsigned options;  // the CliOption bits it accepts
+    std::uint64_t options;  // the CliOption bits it accepts
     size_t minOperands;
     size_t maxOperands;
     // The process's exit status.
