@@ -103,7 +103,8 @@ private:
 
 }  // namespace
 
-StoreEngine::StoreEngine(StoreEngineSettings settings) : settings_(std::move(settings)) {
+StoreEngine::StoreEngine(StoreEngineSettings settings)
+    : settings_(std::move(settings)), allowance_(settings_.bytesInFlight) {
     const unsigned wanted = settings_.workers < 1 ? 1 : settings_.workers;
     workersRunning_ = wanted;
     try {
@@ -177,22 +178,20 @@ bool StoreEngine::inputEnded() const { return closed_ && input_.empty(); }
 
 bool StoreEngine::reserve(uint64_t bytes) {
     std::unique_lock lock(mutex_);
-    // Turns are taken in order, or small files would keep a big one waiting to the end. A file
-    // above the whole allowance waits until nothing else is in flight.
-    const uint64_t turn = nextTurn_++;
-    changed_.wait(lock, [&] {
-        return cancelled_ || (turn == servedTurn_ && (inFlight_ == 0 || inFlight_ + bytes <= settings_.bytesInFlight));
-    });
-    ++servedTurn_;
+    const uint64_t turn = allowance_.queue(bytes);
+    changed_.wait(lock, [&] { return cancelled_ || allowance_.admits(turn); });
+    if (cancelled_) {
+        allowance_.withdraw(turn);
+        return false;
+    }
+    allowance_.admit(turn);
     changed_.notify_all();
-    if (cancelled_) return false;
-    inFlight_ += bytes;
     return true;
 }
 
 void StoreEngine::release(uint64_t bytes) {
     std::lock_guard lock(mutex_);
-    inFlight_ -= bytes;
+    allowance_.release(bytes);
     changed_.notify_all();
 }
 
@@ -231,8 +230,12 @@ void StoreEngine::work() {
             report(index, std::move(*ended));
             continue;
         }
+        // From here on only the packed bytes are held: the rest of the charge is free for others.
+        FileToStore& file = std::get<FileToStore>(read);
+        const uint64_t held = std::min<uint64_t>(charge, file.packed.content.size());
+        release(charge - held);
         std::lock_guard lock(mutex_);
-        packed_.push_back({index, std::move(request), std::move(std::get<FileToStore>(read)), charge});
+        packed_.push_back({index, std::move(request), std::move(file), held});
         changed_.notify_all();
     }
     std::lock_guard lock(mutex_);
@@ -278,7 +281,7 @@ void StoreEngine::write() {
                 finished = cancelled_ || (inputEnded() && workersRunning_ == 0 && packed_.empty());
             }
             if (cancelled_) {
-                for (const Packed& dropped : packed_) inFlight_ -= dropped.charge;
+                for (const Packed& dropped : packed_) allowance_.release(dropped.charge);
                 packed_.clear();
                 changed_.notify_all();
             }

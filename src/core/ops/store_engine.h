@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ops/in_flight_allowance.h"
 #include "core/ops/store_file.h"
 
 namespace arkelon {
@@ -70,6 +71,7 @@ private:
         size_t index;
         StoreRequest request;
         FileToStore file;
+        // What it still holds of the allowance: its packed bytes.
         uint64_t charge;
     };
 
@@ -97,9 +99,7 @@ private:
     std::vector<StoreReport> reports_;
     size_t submitted_ = 0;
     unsigned workersRunning_ = 0;
-    uint64_t inFlight_ = 0;
-    uint64_t nextTurn_ = 0;
-    uint64_t servedTurn_ = 0;
+    InFlightAllowance allowance_;
     bool closed_ = false;
     bool cancelled_ = false;
     bool writerDone_ = false;
