@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/pack/checksum.h"
 #include "core/pack/zip_archive.h"
@@ -21,8 +24,6 @@ namespace {
 constexpr size_t kPiece = size_t{1} << 20;
 // The level the in-memory packing uses, for the same balance of speed and size.
 constexpr int kDeflateLevel = 6;
-// A taker that stopped the reading.
-constexpr int kStopped = ECANCELED;
 
 unsigned char* pieceBuffer() {
     thread_local const std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
@@ -42,12 +43,12 @@ int readAt(int fd, unsigned char* into, size_t length, uint64_t offset) {
     return 0;
 }
 
-int readPieces(int fd, uint64_t size, const std::function<bool(std::span<const unsigned char>)>& take) {
+int readPieces(int fd, uint64_t size, const std::function<void(std::span<const unsigned char>)>& take) {
     unsigned char* piece = pieceBuffer();
     for (uint64_t offset = 0; offset < size;) {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(kPiece, size - offset));
         if (const int error = readAt(fd, piece, length, offset)) return error;
-        if (!take({piece, length})) return kStopped;
+        take({piece, length});
         offset += length;
     }
     return 0;
@@ -68,6 +69,18 @@ unsigned char* BlockBytes::spaceAtEnd() {
     return blocks_[size_ / kBlock].get() + size_ % kBlock;
 }
 
+bool BlockBytes::append(std::span<const unsigned char> bytes) {
+    while (!bytes.empty()) {
+        unsigned char* space = spaceAtEnd();
+        if (!space) return false;
+        const size_t n = std::min(bytes.size(), spaceLeft());
+        std::memcpy(space, bytes.data(), n);
+        grow(n);
+        bytes = bytes.subspan(n);
+    }
+    return true;
+}
+
 void BlockBytes::copyOut(unsigned char* out, uint64_t offset, size_t length) const {
     while (length > 0) {
         const size_t within = static_cast<size_t>(offset % kBlock);
@@ -83,41 +96,108 @@ PiecesCrc crcInPieces(int fd, uint64_t size) {
     uint32_t crc = 0;
     const int error = readPieces(fd, size, [&](std::span<const unsigned char> piece) {
         crc = crc32Continued(crc, piece);
-        return true;
     });
     return {error, crc};
 }
 
-Deflated deflateInPieces(int fd, uint64_t size) {
+namespace {
+
+// Pieces deflated side by side: each starts with the last bytes of the one before as its
+// dictionary and ends on a byte boundary, so that one after the other they are one stream
+// that packs nearly as well as a serial one. Their size alone decides where they are cut,
+// whatever the number of threads, so a file always packs to the same bytes.
+constexpr size_t kChunk = size_t{4} << 20;
+constexpr size_t kDictionary = size_t{32} << 10;
+
+bool deflateChunk(std::span<const unsigned char> dictionary, std::span<const unsigned char> input, bool last,
+                  ByteBuffer& out) {
     z_stream stream{};
-    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    bool done = dictionary.empty() ||
+                deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size())) == Z_OK;
+    try {
+        // Room for the worst case and the marker that ends a piece on a byte boundary.
+        out.resize(deflateBound(&stream, static_cast<uLong>(input.size())) + 64);
+    } catch (const std::bad_alloc&) {
+        done = false;
+    }
+    if (done) {
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        const int step = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        done = last ? step == Z_STREAM_END : step == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
+        out.resize(stream.total_out);
+    }
+    deflateEnd(&stream);
+    return done;
+}
+
+// Deflates the pieces of `window` (whose first kDictionary bytes are the end of the bytes
+// before it) on threads of their own; false when one failed.
+bool deflateWindow(const unsigned char* window, size_t dictionaryBytes, size_t length, bool endsFile,
+                   std::vector<ByteBuffer>& outs) {
+    const size_t pieces = (length + kChunk - 1) / kChunk;
+    std::vector<char> ok(pieces, 0);
+    const auto piece = [&](size_t i) {
+        const unsigned char* start = window + kDictionary + i * kChunk;
+        const size_t dictionary = i == 0 ? dictionaryBytes : kDictionary;
+        const size_t bytes = std::min(kChunk, length - i * kChunk);
+        ok[i] = deflateChunk({start - dictionary, dictionary}, {start, bytes}, endsFile && i + 1 == pieces, outs[i]);
+    };
+    std::vector<std::thread> helpers;
+    size_t next = 1;
+    for (; next < pieces; ++next) {
+        try {
+            helpers.emplace_back(piece, next);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    piece(0);
+    for (size_t i = next; i < pieces; ++i) piece(i);
+    for (std::thread& helper : helpers) helper.join();
+    return std::all_of(ok.begin(), ok.end(), [](char good) { return good != 0; });
+}
+
+}  // namespace
+
+unsigned deflateThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+Deflated deflateInPieces(int fd, uint64_t size, unsigned threads) {
+    threads = std::max(threads, 1u);
+    const size_t windowBytes = kChunk * threads;
+    ByteBuffer window;
+    std::vector<ByteBuffer> outs(threads);
+    try {
+        window.resize(kDictionary + windowBytes);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     // Output that does not come out 2 % smaller is not worth keeping.
     const uint64_t worthKeeping = size - size / 50;
     BlockBytes out;
     Deflated result;
-    uint64_t offset = 0;
-    const auto deflatePiece = [&](std::span<const unsigned char> piece) {
-        result.crc = crc32Continued(result.crc, piece);
-        offset += piece.size();
-        stream.next_in = piece.data();
-        stream.avail_in = static_cast<uInt>(piece.size());
-        const int flush = offset == size ? Z_FINISH : Z_NO_FLUSH;
-        int step = Z_OK;
-        do {
-            stream.next_out = out.spaceAtEnd();
-            if (!stream.next_out) return false;
-            stream.avail_out = static_cast<uInt>(out.spaceLeft());
-            step = deflate(&stream, flush);
-            out.grow(out.spaceLeft() - stream.avail_out);
-            if (out.size() >= worthKeeping) return false;
-        } while (step == Z_OK && (stream.avail_in > 0 || flush == Z_FINISH));
-        return step == Z_OK || step == Z_STREAM_END;
-    };
-    const int error = readPieces(fd, size, deflatePiece);
-    deflateEnd(&stream);
-    if (error == kStopped) return {0, 0, std::nullopt};
-    result.error = error;
-    if (error == 0) result.bytes = std::move(out);
+    size_t dictionaryBytes = 0;
+    for (uint64_t offset = 0; offset < size;) {
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(windowBytes, size - offset));
+        unsigned char* data = window.data() + kDictionary;
+        if (const int error = readAt(fd, data, length, offset)) {
+            result.error = error;
+            return result;
+        }
+        result.crc = crc32Continued(result.crc, {data, length});
+        offset += length;
+        if (!deflateWindow(window.data(), dictionaryBytes, length, offset == size, outs)) return {};
+        for (size_t i = 0; i * kChunk < length; ++i) {
+            if (!out.append(outs[i])) return {};
+            if (out.size() >= worthKeeping) return {};
+        }
+        dictionaryBytes = std::min(length, kDictionary);
+        std::memmove(window.data() + kDictionary - dictionaryBytes, data + length - dictionaryBytes, dictionaryBytes);
+    }
+    result.bytes = std::move(out);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     unsigned char* spaceAtEnd();
     size_t spaceLeft() const { return blocks_.size() * kBlock - size_; }
     void grow(size_t filled) { size_ += filled; }
+    // False when there is no memory for them.
+    bool append(std::span<const unsigned char> bytes);
     void copyOut(unsigned char* out, uint64_t offset, size_t length) const;
 
 private:
@@ -49,15 +52,19 @@ struct PiecesCrc {
 };
 PiecesCrc crcInPieces(int fd, uint64_t size);
 
-// The file deflated at the packing level when that makes it smaller by 2 % or more: nothing
-// when it does not, or when there is no memory for it; the errno when it cannot be read. The
-// CRC-32 of what was read tells whether the file is still the one first read.
+// The file deflated at the packing level, a few MiB at a time on as many threads as there are
+// cores, when that makes it smaller by 2 % or more: nothing when it does not, or when there is
+// no memory for it; the errno when it cannot be read. The CRC-32 of what was read tells
+// whether the file is still the one first read.
+// As many as there are cores, up to eight.
+unsigned deflateThreads();
+
 struct Deflated {
     int error = 0;
     uint32_t crc = 0;
     std::optional<BlockBytes> bytes;
 };
-Deflated deflateInPieces(int fd, uint64_t size);
+Deflated deflateInPieces(int fd, uint64_t size, unsigned threads = deflateThreads());
 
 // What the archive of a big file is made of.
 struct BigEntry {

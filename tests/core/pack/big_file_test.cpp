@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "core/common/file_bytes.h"
 #include "core/pack/checksum.h"
@@ -75,6 +81,62 @@ TEST(BigFile, DataThatDoesNotShrinkIsNotKeptDeflated) {
     const Deflated deflated = deflateInPieces(file.fd.get(), noise.size());
     EXPECT_EQ(deflated.error, 0);
     EXPECT_FALSE(deflated.bytes);
+}
+
+// Words drawn from a small vocabulary: text that packs well and repeats across every cut.
+std::string wordsText(size_t length) {
+    static const char* const words[] = {"ledger ", "invoice ", "total ", "march\n", "paid ", "due ", "account "};
+    std::string text;
+    uint32_t state = 7;
+    while (text.size() < length) {
+        state = state * 1664525u + 1013904223u;
+        text += words[(state >> 16) % 7];
+    }
+    text.resize(length);
+    return text;
+}
+
+size_t serialDeflatedSize(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<const Bytef*>(text.data());
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    const size_t size = stream.total_out;
+    deflateEnd(&stream);
+    return size;
+}
+
+TEST(BigFile, PiecesDeflatedSideBySideAreOneStreamThatPacksLikeASerialOneWhateverTheThreads) {
+    test::TempDir dir;
+    // Past two windows of two threads' pieces, ending mid-piece.
+    const std::string text = wordsText((size_t{9} << 20) + 123);
+    dir.write("journal.txt", text);
+    const FileForReading file = openForReading(dir.file("journal.txt"));
+    std::vector<unsigned char> first;
+    for (const unsigned threads : {1u, 2u, 3u}) {
+        SCOPED_TRACE(threads);
+        const Deflated deflated = deflateInPieces(file.fd.get(), text.size(), threads);
+        ASSERT_EQ(deflated.error, 0);
+        ASSERT_TRUE(deflated.bytes);
+        EXPECT_EQ(deflated.crc, crc32Of({reinterpret_cast<const unsigned char*>(text.data()), text.size()}));
+        std::vector<unsigned char> bytes(deflated.bytes->size());
+        deflated.bytes->copyOut(bytes.data(), 0, bytes.size());
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(bytes, first) << "the cuts depend on the threads";
+        EXPECT_LE(bytes.size(), serialDeflatedSize(text) * 101 / 100);
+
+        const BigArchive archive =
+            archiveBigFile({"journal.txt", file.info.st_mtime, deflated.crc, text.size(), &*deflated.bytes, -1});
+        ASSERT_TRUE(archive.bytes);
+        const UnzippedEntry entry = unzipEntry(*archive.bytes, "journal.txt");
+        ASSERT_EQ(entry.result, UnzipResult::Done);
+        EXPECT_TRUE(std::equal(entry.bytes.begin(), entry.bytes.end(), text.begin(), text.end(),
+                               [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }));
+    }
 }
 
 }  // namespace
