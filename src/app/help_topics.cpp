@@ -142,7 +142,12 @@ std::string backup() {
     return "Click <u>Backup</u> to copy the open vault onto a CD or DVD. Choose the drive and "
            "write the disc.<br><br>"
            "A rewritable disc that already holds data must be erased first: use the erase "
-           "choice of the backup window.";
+           "choice of the backup window.<br><br>"
+           "<u>Verify</u>: click the note icon, then <u>Verify</u>, to prove the open vault before "
+           "you rely on it or its backup: every item is read back, unpacked and compared with "
+           "the checksum it was stored with, and the vault file's own structure is checked. "
+           "The log names each damaged item; the vault itself is not changed. Escape stops "
+           "the check.";
 }
 
 std::string emailFtpVirus() {

@@ -1,16 +1,19 @@
 #include "app/vault_management.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "app/item_list.h"
 #include "app/main_state.h"
 #include "app/remembered_folder.h"
 #include "core/common/path_rules.h"
+#include "core/ops/vault_verify.h"
 #include "core/ports/file_type_names.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/ports/reason_text.h"
+#include "core/ports/result_log.h"
 #include "core/settings/program_folders.h"
 #include "core/store/open_vault.h"
 #include "core/store/vault_queries.h"
@@ -162,6 +165,29 @@ void vaultDetailsCommand(MainState& state, ListServices& services, const FileTyp
     if (lines) showDetails(*lines);
     progress.setStatus(state.list.selectedItemStatus(db, types));
     progress.repaint();
+}
+
+void verifyVaultCommand(MainState& state, ListServices& services, const FileTypeNames& types, ResultLog& log) {
+    if (!hasVaultPath(state, services.prompts)) return;
+    Progress& progress = services.progress;
+    progress.setWaitCursor(true);
+    progress.showBar(true);
+    progress.setStatus("Verifying Vault Items - Press ESC key to cancel...");
+    progress.repaint();
+    std::atomic<bool> cancelled{false};
+    const VerifySettings settings{state.vault.path, static_cast<unsigned>(std::clamp(state.boost, 1, 10))};
+    const VerifyReport report =
+        verifyVault(state.vault.connection.get(), settings, [&](size_t checked, size_t total) {
+            progress.setRange(0, static_cast<int>(total));
+            progress.setPosition(static_cast<int>(checked));
+            progress.repaint();
+            if (progress.takeEscape()) cancelled = true;
+        }, cancelled);
+    progress.showBar(false);
+    progress.setWaitCursor(false);
+    progress.setStatus(state.list.selectedItemStatus(state.vault.connection.get(), types));
+    progress.repaint();
+    log.show("Arkelon Verify Log", verifyReportLines(report));
 }
 
 void optimizeRequestCommand(MainState& state, Prompts& prompts) {

@@ -18,6 +18,7 @@ struct OpenVault;
 class FileTypeNames;
 class Prompts;
 class RememberedFolder;
+class ResultLog;
 
 // What the window draws again after a vault command.
 struct VaultViewChange {
@@ -54,6 +55,10 @@ VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, 
 // Shows the four statistics lines, then puts the selected row's text back on the status line.
 void vaultDetailsCommand(MainState& state, ListServices& services, const FileTypeNames& types,
                          const ShowVaultDetails& showDetails);
+
+// Reads every item of the open vault back (Vault Details' Verify) and shows what was found in
+// "Arkelon Verify Log"; Escape stops it between items.
+void verifyVaultCommand(MainState& state, ListServices& services, const FileTypeNames& types, ResultLog& log);
 
 void optimizeRequestCommand(MainState& state, Prompts& prompts);
 

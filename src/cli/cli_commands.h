@@ -12,6 +12,7 @@ int runExtract(CliContext& context);
 int runRestore(CliContext& context);
 int runSync(CliContext& context);
 int runStat(CliContext& context);
+int runVerify(CliContext& context);
 int runLog(CliContext& context);
 int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);

@@ -50,6 +50,11 @@ constexpr Command kCommands[] = {
      "prints the result lines on standard output.",
      kHelp | kKeyFile, 1, 1, runSync},
     {"stat", "stat VAULT", "Prints the vault's statistics lines.", kHelp | kKeyFile, 1, 1, runStat},
+    {"verify", "verify VAULT [--jobs N]",
+     "Proves the vault end to end without changing it: SQLite's integrity check, then every revision\n"
+     "read back, unpacked and compared with its checksum and its file's length. One line per fault,\n"
+     "then a summary; the exit status is 1 when anything is wrong.",
+     kHelp | kKeyFile | kJobs, 1, 1, runVerify},
     {"log", "log VAULT", "Prints the vault's change log.", kHelp | kKeyFile, 1, 1, runLog},
     {"encrypt", "encrypt VAULT", "Turns the plain vault VAULT into the secure vault VAULT + \"s\" and removes VAULT.",
      kHelp | kKeyFile, 1, 1, runEncrypt},

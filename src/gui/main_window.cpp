@@ -422,10 +422,15 @@ void MainWindow::vaultCommand(int id) {
 void MainWindow::iconClicked(int id) {
     switch (id) {
         case kOptimize: optimizeRequestCommand(state_, services_.prompts); break;
-        case kDetails:
+        case kDetails: {
+            bool verify = false;
             vaultDetailsCommand(state_, *listServices_, services_.fileTypes,
-                                [this](const std::array<std::string, 4>& lines) { showVaultDetails(lines, this); });
+                                [this, &verify](const std::array<std::string, 4>& lines) {
+                                    verify = showVaultDetails(lines, this);
+                                });
+            if (verify) verifyVaultCommand(state_, *listServices_, services_.fileTypes, *resultLog_);
             break;
+        }
         case kFavorites: vaultCommand(id); break;
         case kFind:
             findVaultItem(state_, services_.prompts, *retrieval_,

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "gui/artwork.h"
+#include "gui/bitmap_button.h"
 #include "gui/qt_look.h"
 
 namespace arkelon {
@@ -34,11 +36,16 @@ VaultDetailsDialog::VaultDetailsDialog(const std::array<std::string, 4>& lines, 
         layout->addWidget(edit);
         lines_[i] = edit;
     }
+    verify_ = new BitmapButton(labelledButtonFaces("Verify"), this);
+    verify_->setText("Verify");
+    verify_->setToolTip("read every item back and check it against its checksum");
+    layout->addWidget(verify_, 0, Qt::AlignRight);
+    connect(verify_, &QAbstractButton::clicked, this, &QDialog::accept);
     fitFixedDialog(this);
 }
 
-void showVaultDetails(const std::array<std::string, 4>& lines, QWidget* parent) {
-    VaultDetailsDialog(lines, parent).exec();
+bool showVaultDetails(const std::array<std::string, 4>& lines, QWidget* parent) {
+    return VaultDetailsDialog(lines, parent).exec() == QDialog::Accepted;
 }
 
 }  // namespace arkelon

@@ -9,6 +9,7 @@
 #include "core/common/path_rules.h"
 #include "core/ports/file_type_names.h"
 #include "core/settings/program_folders.h"
+#include "support/recording_result_log.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -343,6 +344,24 @@ TEST_F(VaultManagementTest, DetailsShowTheFourLinesOfASmallVault) {
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Calculating Vault Statistics - Please wait...",
                                                            "/docs/a.txt"}));
     EXPECT_FALSE(progress.waitCursor);
+}
+
+TEST_F(VaultManagementTest, VerifyLogsEveryItemThatDoesNotReadBackAndLeavesTheStatusAsItWas) {
+    const std::string path = vaultFile("v.ddb");
+    // A "zip" item of another name is a container: content that does not unpack is damaged.
+    test::insertItems(path, {{"/docs/a.zip", 0, "abc", 3}, {"/docs/b.txt", 0, "abc", 3}, {"/docs/c.zip", 0, "abc", 4}});
+    openFirst(path);
+    test::RecordingResultLog log;
+    verifyVaultCommand(state, services, NoTypeNames(), log);
+    ASSERT_EQ(log.shown.size(), 1u);
+    EXPECT_EQ(log.shown[0].caption, "Arkelon Verify Log");
+    EXPECT_EQ(log.shown[0].lines, (std::vector<std::string>{
+                                      "/docs/b.txt (revision 0): its content is damaged and does not unpack.",
+                                      "/docs/c.zip (revision 0): its content is not as long as its file was.",
+                                      "Checked 3 items: 2 damaged.",
+                                  }));
+    EXPECT_FALSE(progress.waitCursor);
+    EXPECT_EQ(progress.statuses.back(), "/docs/a.zip");
 }
 
 TEST_F(VaultManagementTest, DetailsNeedAVaultWithItems) {

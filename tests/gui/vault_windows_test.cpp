@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "gui/about_box.h"
+#include "gui/bitmap_button.h"
 #include "gui/vault_details_dialog.h"
 #include "support/qt_app.h"
 
@@ -27,6 +28,9 @@ TEST(VaultDetailsDialog, ShowsTheFourLinesReadOnly) {
     EXPECT_EQ(dialog.line(2)->palette().color(QPalette::Text), QColor(Qt::white));
     EXPECT_EQ(dialog.line(3)->palette().color(QPalette::Text), QColor(Qt::white));
     EXPECT_NE(dialog.line(0)->palette().color(QPalette::Text), QColor(Qt::white));
+    // Verify closes it asking for the check; closing it otherwise asks for nothing.
+    dialog.verifyButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(AboutBox, TakesTheCaptionAndShowsTwoLines) {

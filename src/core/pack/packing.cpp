@@ -188,13 +188,29 @@ PackResult pack(const std::string& path, const std::vector<std::string>& userFil
 
 constexpr std::string_view kDamagedItem = "Error: The item's content is damaged";
 
+// A size beyond the stored bytes would read past them.
+std::span<const unsigned char> itemBytes(const StoredContent& stored) {
+    return stored.content.first(stored.size < 0 ? 0 : std::min(static_cast<size_t>(stored.size), stored.content.size()));
+}
+
+// Zip files are never compressed: a "zip" item of another name is a container, and its
+// checksum is that of the file inside, which is unpacked to be checked even when the
+// container itself is what gets written.
+bool isContainer(const StoredContent& stored, std::string_view itemName) {
+    return stored.type == "zip" && !endsWithNoCase(itemName, ".zip");
+}
+
+bool matchesChecksum(std::span<const unsigned char> file, const std::string& checksum) {
+    // "0" stands for a checksum that was never known.
+    return checksum == "0" || checksumText(0, crc32Of(file)) == checksum;
+}
+
 ItemWrite failedWrite(std::string reason) { return {false, std::move(reason)}; }
 
 // Writes `bytes` once `file`, the item's file as it was added, matches its checksum.
 ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& checksum,
                        std::span<const unsigned char> bytes, const std::string& targetPath, MissingFolders folders) {
-    // "0" stands for a checksum that was never known.
-    if (checksum != "0" && checksumText(0, crc32Of(file)) != checksum) return failedWrite(std::string(kDamagedItem));
+    if (!matchesChecksum(file, checksum)) return failedWrite(std::string(kDamagedItem));
     const int error = writeFileOut(targetPath, bytes, folders);
     return error == 0 ? ItemWrite{true, {}} : failedWrite(systemErrorText(error));
 }
@@ -225,15 +241,9 @@ std::optional<PackedFile> packFileSilently(const std::string& path, const std::v
 
 ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,
                              Progress& progress, MissingFolders folders) {
-    // A size beyond the stored bytes would read past them.
-    const std::span<const unsigned char> content =
-        stored.content.first(stored.size < 0 ? 0 : std::min(static_cast<size_t>(stored.size), stored.content.size()));
-    const bool zipType = stored.type == "zip";
-    const bool unpack = zipType && !endsWithNoCase(targetPath, ".zip");
-    // Zip files are never compressed: a "zip" item of another name is a container, and its
-    // checksum is that of the file inside, which is unpacked to be checked even when the
-    // container itself is what gets written.
-    const bool container = zipType && !endsWithNoCase(itemName, ".zip");
+    const std::span<const unsigned char> content = itemBytes(stored);
+    const bool unpack = stored.type == "zip" && !endsWithNoCase(targetPath, ".zip");
+    const bool container = isContainer(stored, itemName);
     if (!unpack && !container) return writeChecked(content, stored.checksum, content, targetPath, folders);
     std::optional<ExtractingStatus> status;
     if (unpack) status.emplace(progress, targetPath);
@@ -245,6 +255,22 @@ ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemN
     case UnzipResult::Damaged: break;
     }
     return failedWrite(std::string(kDamagedItem));
+}
+
+ContentFault checkStoredContent(const StoredContent& stored, std::string_view itemName, int64_t regsize) {
+    const std::span<const unsigned char> content = itemBytes(stored);
+    if (stored.size > static_cast<int64_t>(stored.content.size())) return ContentFault::Damaged;
+    UnzippedEntry entry;
+    std::span<const unsigned char> file = content;
+    if (isContainer(stored, itemName)) {
+        entry = unzipEntry(content, shortName(itemName));
+        if (entry.result == UnzipResult::NoMemory) return ContentFault::NoMemory;
+        if (entry.result != UnzipResult::Done) return ContentFault::Damaged;
+        file = entry.bytes;
+    }
+    if (!matchesChecksum(file, stored.checksum)) return ContentFault::Checksum;
+    if (static_cast<int64_t>(file.size()) != regsize) return ContentFault::Length;
+    return ContentFault::None;
 }
 
 }  // namespace arkelon

@@ -96,4 +96,10 @@ struct StoredContent {
 ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,
                              Progress& progress, MissingFolders folders = MissingFolders::Fail);
 
+// What reading an item's content back found wrong.
+enum class ContentFault { None, Damaged, Checksum, Length, NoMemory };
+// Unpacks stored content by the same rule as writeContentToFile and checks the item's file
+// against its checksum and its length on disk when added, writing nothing.
+ContentFault checkStoredContent(const StoredContent& stored, std::string_view itemName, int64_t regsize);
+
 }  // namespace arkelon

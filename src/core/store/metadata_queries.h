@@ -44,6 +44,7 @@ inline constexpr const char* kLatestChecksum =
     "select revision, checksum from vault where name=? order by revision desc limit 1";
 inline constexpr const char* kShortNameColumnCheck = "select count(shortname) from vault where 0";
 inline constexpr const char* kKeys = "select name, revision from vault";
+inline constexpr const char* kRowKeys = "select rowid, name, revision, size, regsize from vault";
 // What find as you type searches when the window's cache cannot answer, and the tool's find.
 inline constexpr const char* kFindable =
     "select name, keyword, revision, category, label from vault order by name, revision DESC";

@@ -130,7 +130,7 @@ TEST_F(MetadataIndexTest, EveryContentFreeQueryReadsAnIndexAlone) {
     std::vector<std::string> queries = {kCountItems,  kCountInCategory, kCountRevisions, kStatistics, kItemKeys,
                                         kItemDetails, kStoredNames,     kStoredNamesWithShortName,   kScanned,
                                         kChecksumAndCategory, kCategory, kLabel, kSizes, kLatestRevision, kChecksums,
-                                        kLatestChecksum, kShortNameColumnCheck, kKeys, kFindable};
+                                        kLatestChecksum, kShortNameColumnCheck, kKeys, kRowKeys, kFindable};
     std::vector<std::string> orders = {std::string(kDefaultListOrder)};
     for (const std::string_view column : kListOrderColumns)
         for (const char* direction : {" ASC", " DESC"}) orders.push_back(std::string(column) + direction);
