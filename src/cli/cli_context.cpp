@@ -36,7 +36,7 @@ CliContext::CliContext(CliOptions options)
     hooks_.encryptOnClose = [](OpenVault& vault) { forgetVaultKey(vault); };
 }
 
-bool CliContext::openVault(bool asItIs) {
+bool CliContext::openVault() {
     const std::string& path = vaultPath();
     // The core opens nothing it cannot read and says nothing then: the tool says why.
     if (::access(path.c_str(), R_OK) != 0) {
@@ -44,7 +44,6 @@ bool CliContext::openVault(bool asItIs) {
         return false;
     }
     vault_.path = path;
-    vault_.addIndex = !asItIs;
     const Outcome opened = openVaultFull(vault_, progress_, hooks_);
     showOutcome(prompts_, opened);
     return opened.ok;

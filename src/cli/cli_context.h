@@ -31,8 +31,7 @@ public:
     sqlite3* db() const { return vault_.connection.get(); }
 
     // Opens the vault named first, a secure one through the cipher with its key; tells why not.
-    // `asItIs` leaves a vault made before the metadata index without it.
-    bool openVault(bool asItIs = false);
+    bool openVault();
     // True once a statement gave up waiting for another program's lock on the vault.
     bool vaultHeldElsewhere() const { return vault_.connection.heldElsewhere(); }
     // Says, once, that the vault is in use by another program; the exit status of that.

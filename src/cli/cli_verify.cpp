@@ -10,7 +10,9 @@
 namespace arkelon::cli {
 
 int runVerify(CliContext& context) {
-    if (!context.openVault(true)) return kExitItemsFailed;
+    // A check leaves the vault as it was, even one made before the metadata index.
+    context.vault().addIndex = false;
+    if (!context.openVault()) return kExitItemsFailed;
     TerminalProgress& progress = context.progress();
     progress.showBar(true);
     const VerifySettings settings{context.vaultPath(),

@@ -25,6 +25,7 @@ std::string noise(size_t length) {
     return bytes;
 }
 
+// Runs SQL on the vault with SQLite's own API.
 void changeRow(const std::string& vault, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(vault.c_str(), &db), SQLITE_OK);
@@ -68,6 +69,8 @@ protected:
 };
 
 TEST_F(CliVerifyTest, ASoundVaultPassesAndIsLeftByteForByteAsItWas) {
+    // Even one made before the metadata index, which any other open would add.
+    changeRow(vault, "drop index arkelon_item_columns");
     const std::string before = dir.read("v.ddb");
     const CliRun verify = cli({"verify", vault});
     EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
