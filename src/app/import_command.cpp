@@ -8,6 +8,7 @@
 #include "core/common/size_text.h"
 #include "core/crypto/blowfish.h"
 #include "core/crypto/vault_encryption.h"
+#include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/ports/reason_text.h"
@@ -44,7 +45,7 @@ const char* importingText(ImportSourceKind kind) {
 }  // namespace
 
 ImportCommand::ImportCommand(ItemCommandContext& context, ResultLog& resultLog)
-    : context_(context), resultLog_(resultLog) {}
+    : context_(context), resultLog_(resultLog), progress_(&context.services.progress) {}
 
 ImportCommand::~ImportCommand() { closeSource(); }
 
@@ -96,7 +97,7 @@ void ImportCommand::listVault(const std::string& path) {
         closeSource();
         return;
     }
-    Progress& progress = context_.services.progress;
+    Progress& progress = *progress_;
     progress.setStatus("Loading Vault: " + std::string(fileNamePart(path)));
     progress.repaint();
     rows_ = vaultImportRows(source_.get(), context_.state.list.sortTail());
@@ -105,12 +106,28 @@ void ImportCommand::listVault(const std::string& path) {
 
 void ImportCommand::listArchive(const std::string& path) {
     Prompts& prompts = context_.services.prompts;
-    Progress& progress = context_.services.progress;
-    progress.setStatus(std::string(kind_ == ImportSourceKind::Zip ? "Loading Zip Archive: " : "Loading Rar Archive: ") +
+    Progress& progress = *progress_;
+    const bool zip = kind_ == ImportSourceKind::Zip;
+    progress.setStatus(std::string(zip ? "Loading Zip Archive: " : "Loading Rar Archive: ") +
                        std::string(fileNamePart(path)));
     progress.repaint();
-    const ArchiveListing listing =
-        arkelon::listArchive(kind_ == ImportSourceKind::Zip ? ArchiveKind::Zip : ArchiveKind::Rar, path);
+    const ListTick tick = [&](size_t position, size_t count, const std::string& name) {
+        if (position == 1) {
+            progress.setRange(0, static_cast<int>(count));
+            progress.showBar(true);
+        }
+        progress.setPosition(static_cast<int>(position));
+        if (name.empty()) return;
+        if (zip)
+            progress.setStatus("Loading " + std::to_string(position) + " ( " + shortName(name) + " ) from a list of " +
+                               std::to_string(count) + "...");
+        else
+            progress.setStatus("Loading " + name);
+        progress.repaint();
+    };
+    const ArchiveListing listing = arkelon::listArchive(zip ? ArchiveKind::Zip : ArchiveKind::Rar, path, tick);
+    progress.setPosition(0);
+    progress.showBar(false);
     progress.setStatus("");
     if (listing.openCode != RarOpenCode::Ok) {
         showError(prompts, rarOpenText(listing.openCode));
@@ -125,7 +142,7 @@ void ImportCommand::listArchive(const std::string& path) {
 
 bool ImportCommand::importRows(const std::vector<int>& selected) {
     Prompts& prompts = context_.services.prompts;
-    Progress& progress = context_.services.progress;
+    Progress& progress = *progress_;
     std::string question = "Do you want to import selected items into your current vault?     ";
     if (kind_ != ImportSourceKind::Vault) question += "\nItem descriptions, labels and categories will not be imported.     ";
     if (!askYesNo(prompts, question)) return false;

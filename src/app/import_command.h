@@ -13,6 +13,7 @@
 
 namespace arkelon {
 
+class Progress;
 class ResultLog;
 
 class ImportCommand {
@@ -21,6 +22,9 @@ public:
     ~ImportCommand();
     ImportCommand(const ImportCommand&) = delete;
     ImportCommand& operator=(const ImportCommand&) = delete;
+
+    // The dialog's own status line and bar; the main window's until it is given.
+    void useProgress(Progress& progress) { progress_ = &progress; }
 
     // Open: asks for the source and lists it.
     void open();
@@ -42,6 +46,7 @@ private:
 
     ItemCommandContext& context_;
     ResultLog& resultLog_;
+    Progress* progress_;
     std::string sourcePath_;
     ImportSourceKind kind_ = ImportSourceKind::Vault;
     Connection source_;

@@ -62,5 +62,37 @@ TEST_F(ImportCommandTest, ArchiveProblemsGoToTheImportLog) {
     EXPECT_EQ(prompts.texts().back(), "This Rar Archive is password protected.     ");
 }
 
+// A big archive takes a while to list: its entries count on the bar and the status line as they
+// are read, folders only on the bar; the bar is gone once the list is there.
+TEST_F(ImportCommandTest, ArchivesAreListedWithTheirProgress) {
+    struct Case {
+        std::string archive;
+        std::vector<std::string> statuses;
+        int count;
+    };
+    const Case cases[] = {
+        {fixture("tricky.zip"),
+         {"Loading Zip Archive: tricky.zip", "Loading 2 ( file.txt ) from a list of 7...",
+          "Loading 3 ( File.txt ) from a list of 7...", "Loading 4 ( evil.txt ) from a list of 7...",
+          "Loading 5 ( evil.txt ) from a list of 7...", "Loading 6 ( dir\\win.txt ) from a list of 7...",
+          "Loading 7 ( ünïcode.txt ) from a list of 7...", ""},
+         7},
+        {fixture("rar5.rar"), {"Loading Rar Archive: rar5.rar", "Loading docs/readme.txt", "Loading hello.txt", ""}, 3},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedProgress own;
+        command.useProgress(own);
+        command.openSource(c.archive);
+        EXPECT_EQ(own.statuses, c.statuses) << c.archive;
+        EXPECT_EQ(own.range, std::make_pair(0, c.count)) << c.archive;
+        ASSERT_FALSE(own.positions.empty());
+        EXPECT_EQ(own.positions[own.positions.size() - 2], c.count) << c.archive;
+        EXPECT_EQ(own.positions.back(), 0);
+        EXPECT_FALSE(own.barVisible);
+        EXPECT_EQ(command.rows().size(), static_cast<size_t>(c.statuses.size() - 2)) << c.archive;
+    }
+    EXPECT_TRUE(progress.statuses.empty()) << "the main window's status line stays as it was";
+}
+
 }  // namespace
 }  // namespace arkelon
