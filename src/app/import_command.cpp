@@ -4,17 +4,21 @@
 #include <thread>
 
 #include "app/remembered_folder.h"
+#include "app/revision_questions.h"
 #include "core/common/path_rules.h"
 #include "core/common/size_text.h"
 #include "core/crypto/blowfish.h"
 #include "core/crypto/vault_encryption.h"
+#include "core/pack/checksum.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/ports/reason_text.h"
 #include "core/ports/result_log.h"
 #include "core/store/item_copy.h"
+#include "core/store/item_insert.h"
 #include "core/store/open_vault.h"
+#include "core/store/vault_queries.h"
 
 namespace arkelon {
 
@@ -165,12 +169,27 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
         return !askYesNo(prompts, "Do you want to cancel importing files?     ");
     };
     OpenVault& vault = context_.state.vault;
-    const ImportResult result =
-        kind_ == ImportSourceKind::Vault
-            ? importVaultRows(source_.get(), vault.connection.get(), keys, tick)
-            : importArchiveEntries({kind_, sourcePath_, vault.path, temp, context_.state.filters,
-                                    std::max(1u, std::thread::hardware_concurrency())},
-                                   keys, tick);
+    ArchiveImport archive{kind_, sourcePath_, vault.path, temp, context_.state.filters,
+                          std::max(1u, std::thread::hardware_concurrency())};
+    // A file the vault holds already gets the questions of a file added by hand.
+    archive.decide = [&](const std::string& path) {
+        sqlite3* db = vault.connection.get();
+        // Content stored already is told in the log, without a question.
+        if (countRevisions(db, path) > 0 &&
+            findSameContent(db, path, checksumText(fileChecksum(path)), SameAs::AnyRevision))
+            return StoreDecision{};
+        const RevisionOutcome outcome = decideRevision(db, path, false, prompts);
+        switch (outcome.decision) {
+        case RevisionDecision::Replace: return StoreDecision{StoreDecision::Kind::Replace, outcome.highest};
+        case RevisionDecision::Skip: return StoreDecision{StoreDecision::Kind::Skip, 0};
+        default: break;
+        }
+        return StoreDecision{};
+    };
+    archive.emptyFile = [&](const std::string&) { showError(prompts, "File is empty.     "); };
+    const ImportResult result = kind_ == ImportSourceKind::Vault
+                                    ? importVaultRows(source_.get(), vault.connection.get(), keys, tick)
+                                    : importArchiveEntries(archive, keys, tick);
     progress.setStatus("");
     progress.setPosition(0);
     progress.showBar(false);
@@ -181,6 +200,7 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
         item.listed = shown == kAllCategories || shown == record.category;
         imported_.items.push_back(std::move(item));
     }
+    for (const ItemRecord& record : result.replaced) imported_.items.push_back({itemRow(record), true, true});
     imported_.filterSwitchedOff = !imported_.items.empty();
     closeSource();
     return true;
