@@ -58,13 +58,18 @@ void ImportCommand::closeSource() {
     closeSourceVault(source_, sourcePath_);
 }
 
-void ImportCommand::open() {
+std::optional<std::string> ImportCommand::chooseSource() {
     RememberedFolder remembered(context_.services.folders);
-    const std::optional<std::string> chosen = remembered.openFile(
+    std::optional<std::string> chosen = remembered.openFile(
         context_.services.prompts, {"Select Vault or Zip or Rar Archive", {},
                                     "Vault, Zip, Rar (*.ddb,*.ddbs,*.zip,*.rar)|*.ddb; *.ddbs; *.zip; *.rar||",
                                     "*.ddb,*.ddbs,*.zip,*.rar"});
-    if (chosen && !chosen->empty()) openSource(*chosen);
+    if (chosen && chosen->empty()) return std::nullopt;
+    return chosen;
+}
+
+void ImportCommand::open() {
+    if (const std::optional<std::string> chosen = chooseSource()) openSource(*chosen);
 }
 
 void ImportCommand::openSource(const std::string& path) {
@@ -127,7 +132,8 @@ void ImportCommand::listArchive(const std::string& path) {
                                std::to_string(count) + "...");
         else
             progress.setStatus("Loading " + name);
-        progress.repaint();
+        // Painting every entry of a big archive would take longer than reading it.
+        if (position % std::max<size_t>(1, count / 100) == 0 || position == count) progress.repaint();
     };
     const ArchiveListing listing = arkelon::listArchive(zip ? ArchiveKind::Zip : ArchiveKind::Rar, path, tick);
     progress.setPosition(0);

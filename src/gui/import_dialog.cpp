@@ -77,7 +77,7 @@ ImportDialog::ImportDialog(ImportCommand& command, QWidget* parent)
     bar_->setFixedHeight(12);
     bar_->hide();
     progress_ = std::make_unique<QtProgress>(status_, bar_);
-    command_.useProgress(*progress_);
+    command_.useProgress(progress_.get());
 
     import_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
@@ -114,7 +114,11 @@ ImportDialog::ImportDialog(ImportCommand& command, QWidget* parent)
     layout->addWidget(foot);
     resize(760, 520);
     connect(open_, &BitmapButton::clicked, this, [this] {
-        command_.open();
+        const std::optional<std::string> chosen = command_.chooseSource();
+        if (!chosen) return;
+        // Where the file prompt was, before a long listing paints only its status line.
+        repaint();
+        command_.openSource(*chosen);
         showRows();
     });
     connect(import_, &BitmapButton::clicked, this, [this] { importClicked(); });
@@ -122,7 +126,7 @@ ImportDialog::ImportDialog(ImportCommand& command, QWidget* parent)
     connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { updateImport(); });
 }
 
-ImportDialog::~ImportDialog() = default;
+ImportDialog::~ImportDialog() { command_.useProgress(nullptr); }
 
 void ImportDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;

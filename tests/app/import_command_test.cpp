@@ -84,7 +84,7 @@ TEST_F(ImportCommandTest, ArchivesAreListedWithTheirProgress) {
     };
     for (const Case& c : cases) {
         test::ScriptedProgress own;
-        command.useProgress(own);
+        command.useProgress(&own);
         command.openSource(c.archive);
         EXPECT_EQ(own.statuses, c.statuses) << c.archive;
         EXPECT_EQ(own.range, std::make_pair(0, c.count)) << c.archive;
