@@ -4,16 +4,21 @@
 #include <thread>
 
 #include "app/remembered_folder.h"
+#include "app/revision_questions.h"
 #include "core/common/path_rules.h"
 #include "core/common/size_text.h"
 #include "core/crypto/blowfish.h"
 #include "core/crypto/vault_encryption.h"
+#include "core/pack/checksum.h"
+#include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/ports/reason_text.h"
 #include "core/ports/result_log.h"
 #include "core/store/item_copy.h"
+#include "core/store/item_insert.h"
 #include "core/store/open_vault.h"
+#include "core/store/vault_queries.h"
 
 namespace arkelon {
 
@@ -44,7 +49,7 @@ const char* importingText(ImportSourceKind kind) {
 }  // namespace
 
 ImportCommand::ImportCommand(ItemCommandContext& context, ResultLog& resultLog)
-    : context_(context), resultLog_(resultLog) {}
+    : context_(context), resultLog_(resultLog), progress_(&context.services.progress) {}
 
 ImportCommand::~ImportCommand() { closeSource(); }
 
@@ -53,13 +58,18 @@ void ImportCommand::closeSource() {
     closeSourceVault(source_, sourcePath_);
 }
 
-void ImportCommand::open() {
+std::optional<std::string> ImportCommand::chooseSource() {
     RememberedFolder remembered(context_.services.folders);
-    const std::optional<std::string> chosen = remembered.openFile(
+    std::optional<std::string> chosen = remembered.openFile(
         context_.services.prompts, {"Select Vault or Zip or Rar Archive", {},
                                     "Vault, Zip, Rar (*.ddb,*.ddbs,*.zip,*.rar)|*.ddb; *.ddbs; *.zip; *.rar||",
                                     "*.ddb,*.ddbs,*.zip,*.rar"});
-    if (chosen && !chosen->empty()) openSource(*chosen);
+    if (chosen && chosen->empty()) return std::nullopt;
+    return chosen;
+}
+
+void ImportCommand::open() {
+    if (const std::optional<std::string> chosen = chooseSource()) openSource(*chosen);
 }
 
 void ImportCommand::openSource(const std::string& path) {
@@ -96,7 +106,7 @@ void ImportCommand::listVault(const std::string& path) {
         closeSource();
         return;
     }
-    Progress& progress = context_.services.progress;
+    Progress& progress = *progress_;
     progress.setStatus("Loading Vault: " + std::string(fileNamePart(path)));
     progress.repaint();
     rows_ = vaultImportRows(source_.get(), context_.state.list.sortTail());
@@ -105,12 +115,29 @@ void ImportCommand::listVault(const std::string& path) {
 
 void ImportCommand::listArchive(const std::string& path) {
     Prompts& prompts = context_.services.prompts;
-    Progress& progress = context_.services.progress;
-    progress.setStatus(std::string(kind_ == ImportSourceKind::Zip ? "Loading Zip Archive: " : "Loading Rar Archive: ") +
+    Progress& progress = *progress_;
+    const bool zip = kind_ == ImportSourceKind::Zip;
+    progress.setStatus(std::string(zip ? "Loading Zip Archive: " : "Loading Rar Archive: ") +
                        std::string(fileNamePart(path)));
     progress.repaint();
-    const ArchiveListing listing =
-        arkelon::listArchive(kind_ == ImportSourceKind::Zip ? ArchiveKind::Zip : ArchiveKind::Rar, path);
+    const ListTick tick = [&](size_t position, size_t count, const std::string& name) {
+        if (position == 1) {
+            progress.setRange(0, static_cast<int>(count));
+            progress.showBar(true);
+        }
+        progress.setPosition(static_cast<int>(position));
+        if (name.empty()) return;
+        if (zip)
+            progress.setStatus("Loading " + std::to_string(position) + " ( " + shortName(name) + " ) from a list of " +
+                               std::to_string(count) + "...");
+        else
+            progress.setStatus("Loading " + name);
+        // Painting every entry of a big archive would take longer than reading it.
+        if (position % std::max<size_t>(1, count / 100) == 0 || position == count) progress.repaint();
+    };
+    const ArchiveListing listing = arkelon::listArchive(zip ? ArchiveKind::Zip : ArchiveKind::Rar, path, tick);
+    progress.setPosition(0);
+    progress.showBar(false);
     progress.setStatus("");
     if (listing.openCode != RarOpenCode::Ok) {
         showError(prompts, rarOpenText(listing.openCode));
@@ -125,7 +152,7 @@ void ImportCommand::listArchive(const std::string& path) {
 
 bool ImportCommand::importRows(const std::vector<int>& selected) {
     Prompts& prompts = context_.services.prompts;
-    Progress& progress = context_.services.progress;
+    Progress& progress = *progress_;
     std::string question = "Do you want to import selected items into your current vault?     ";
     if (kind_ != ImportSourceKind::Vault) question += "\nItem descriptions, labels and categories will not be imported.     ";
     if (!askYesNo(prompts, question)) return false;
@@ -148,12 +175,27 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
         return !askYesNo(prompts, "Do you want to cancel importing files?     ");
     };
     OpenVault& vault = context_.state.vault;
-    const ImportResult result =
-        kind_ == ImportSourceKind::Vault
-            ? importVaultRows(source_.get(), vault.connection.get(), keys, tick)
-            : importArchiveEntries({kind_, sourcePath_, vault.path, temp, context_.state.filters,
-                                    std::max(1u, std::thread::hardware_concurrency())},
-                                   keys, tick);
+    ArchiveImport archive{kind_, sourcePath_, vault.path, temp, context_.state.filters,
+                          std::max(1u, std::thread::hardware_concurrency())};
+    // A file the vault holds already gets the questions of a file added by hand.
+    archive.decide = [&](const std::string& path) {
+        sqlite3* db = vault.connection.get();
+        // Content stored already is told in the log, without a question.
+        if (countRevisions(db, path) > 0 &&
+            findSameContent(db, path, checksumText(fileChecksum(path)), SameAs::AnyRevision))
+            return StoreDecision{};
+        const RevisionOutcome outcome = decideRevision(db, path, false, prompts);
+        switch (outcome.decision) {
+        case RevisionDecision::Replace: return StoreDecision{StoreDecision::Kind::Replace, outcome.highest};
+        case RevisionDecision::Skip: return StoreDecision{StoreDecision::Kind::Skip, 0};
+        default: break;
+        }
+        return StoreDecision{};
+    };
+    archive.emptyFile = [&](const std::string&) { showError(prompts, "File is empty.     "); };
+    const ImportResult result = kind_ == ImportSourceKind::Vault
+                                    ? importVaultRows(source_.get(), vault.connection.get(), keys, tick)
+                                    : importArchiveEntries(archive, keys, tick);
     progress.setStatus("");
     progress.setPosition(0);
     progress.showBar(false);
@@ -164,6 +206,7 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
         item.listed = shown == kAllCategories || shown == record.category;
         imported_.items.push_back(std::move(item));
     }
+    for (const ItemRecord& record : result.replaced) imported_.items.push_back({itemRow(record), true, true});
     imported_.filterSwitchedOff = !imported_.items.empty();
     closeSource();
     return true;

@@ -13,6 +13,7 @@
 
 namespace arkelon {
 
+class Progress;
 class ResultLog;
 
 class ImportCommand {
@@ -22,8 +23,14 @@ public:
     ImportCommand(const ImportCommand&) = delete;
     ImportCommand& operator=(const ImportCommand&) = delete;
 
+    // The dialog's own status line and bar; the main window's until one is given, and again
+    // once none is.
+    void useProgress(Progress* progress) { progress_ = progress ? progress : &context_.services.progress; }
+
     // Open: asks for the source and lists it.
     void open();
+    // Open's file prompt alone; empty when the user chose nothing.
+    std::optional<std::string> chooseSource();
     // Lists `path` as Open does after its file prompt.
     void openSource(const std::string& path);
     // Import: asks, imports the rows at `selected` (ascending) and shows the log. True when
@@ -42,6 +49,7 @@ private:
 
     ItemCommandContext& context_;
     ResultLog& resultLog_;
+    Progress* progress_;
     std::string sourcePath_;
     ImportSourceKind kind_ = ImportSourceKind::Vault;
     Connection source_;

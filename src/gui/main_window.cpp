@@ -19,6 +19,7 @@
 #include "app/change_log_options.h"
 #include "app/command_guard.h"
 #include "app/edit_command.h"
+#include "app/email_command.h"
 #include "app/enabling_rules.h"
 #include "app/find_item.h"
 #include "app/import_command.h"
@@ -45,6 +46,7 @@
 #include "gui/find_item_dialog.h"
 #include "gui/help_window.h"
 #include "gui/import_dialog.h"
+#include "gui/share_options_dialog.h"
 #include "gui/item_list_model.h"
 #include "gui/list_columns.h"
 #include "gui/main_window_controls.h"
@@ -95,6 +97,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     retrieval_ = std::make_unique<ItemRetrieval>(itemContext, services_.apps, *resultLog_);
     removal_ = std::make_unique<ItemRemoval>(itemContext);
     mail_ = std::make_unique<XdgEmailClient>();
+    pruneMailCopies();
 
     setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
@@ -450,6 +453,7 @@ void MainWindow::editItems() {
     EditActions actions;
     // Only a single item's editor offers it: the one row being edited.
     actions.openForEditing = [this, rows] { retrieval_->open(rows); };
+    actions.email = [this, keys] { emailItems(keys); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();
@@ -457,6 +461,14 @@ void MainWindow::editItems() {
         reloadRows();
         applyEnablingRules();
     }
+}
+
+void MainWindow::emailItems(const std::vector<std::string>& keys) {
+    if (keys.size() != 1) return;
+    ItemCommandContext context{state_, *listServices_, services_.speech};
+    const EmailServices email{*mail_, [this](const std::string& caption) { return chooseShareForm(caption, this); },
+                              keepForMail};
+    emailItem(context, email, keys.front());
 }
 
 void MainWindow::removeItems() {

@@ -95,6 +95,7 @@ private:
     void addFiles();
     void removeItems();
     void editItems();
+    void emailItems(const std::vector<std::string>& keys);
     // Open, New and Favorites: they may switch the vault.
     void vaultCommand(int id);
     void iconClicked(int id);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "item_commands_fixture.h"
@@ -60,6 +63,91 @@ TEST_F(ImportCommandTest, ArchiveProblemsGoToTheImportLog) {
     EXPECT_EQ(command.imported().items[0].row.rowKey, folders.temp() + "ok.txt|1");
     command.openSource(fixture("rar4_hdrenc.rar"));
     EXPECT_EQ(prompts.texts().back(), "This Rar Archive is password protected.     ");
+}
+
+// A big archive takes a while to list: its entries count on the bar and the status line as they
+// are read, folders only on the bar; the bar is gone once the list is there.
+TEST_F(ImportCommandTest, ArchivesAreListedWithTheirProgress) {
+    struct Case {
+        std::string archive;
+        std::vector<std::string> statuses;
+        int count;
+    };
+    const Case cases[] = {
+        {fixture("tricky.zip"),
+         {"Loading Zip Archive: tricky.zip", "Loading 2 ( file.txt ) from a list of 7...",
+          "Loading 3 ( File.txt ) from a list of 7...", "Loading 4 ( evil.txt ) from a list of 7...",
+          "Loading 5 ( evil.txt ) from a list of 7...", "Loading 6 ( dir\\win.txt ) from a list of 7...",
+          "Loading 7 ( ünïcode.txt ) from a list of 7...", ""},
+         7},
+        {fixture("rar5.rar"), {"Loading Rar Archive: rar5.rar", "Loading docs/readme.txt", "Loading hello.txt", ""}, 3},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedProgress own;
+        command.useProgress(&own);
+        command.openSource(c.archive);
+        EXPECT_EQ(own.statuses, c.statuses) << c.archive;
+        EXPECT_EQ(own.range, std::make_pair(0, c.count)) << c.archive;
+        ASSERT_FALSE(own.positions.empty());
+        EXPECT_EQ(own.positions[own.positions.size() - 2], c.count) << c.archive;
+        EXPECT_EQ(own.positions.back(), 0);
+        EXPECT_FALSE(own.barVisible);
+        EXPECT_EQ(command.rows().size(), static_cast<size_t>(c.statuses.size() - 2)) << c.archive;
+    }
+    EXPECT_TRUE(progress.statuses.empty()) << "the main window's status line stays as it was";
+}
+
+// Entries that land on one Temp path meet the questions of a file added by hand; content stored
+// already is told in the log, and an empty entry in a box.
+TEST_F(ImportCommandTest, ArchiveEntriesTakeTheRevisionQuestions) {
+    const std::string archive = dir.file("same.zip");
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const char* const kEntries[][2] = {{"a/x.txt", "1"}, {"b/x.txt", "22"}, {"c/x.txt", "333"}, {"e.txt", ""}};
+    for (const auto& [name, bytes] : kEntries)
+        ASSERT_GE(zip_file_add(zip, name, zip_source_buffer(zip, bytes, std::strlen(bytes), 0), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    const std::string stored = folders.temp() + "x.txt";
+    const std::string replace = "x.txt is already in the vault. Do you want to replace it?     \n"
+                                "Yes - replace it. No - add as another revision. Cancel - do not add at all.     ";
+    const std::string another = "x.txt is already in the vault. Do you want to add it as another version?     \n"
+                                "Yes - add as another revision. No - do not add at all.     ";
+    struct Step {
+        std::vector<int> rows;
+        std::vector<Answer> answers;
+        std::vector<std::string> asked;
+        std::string revisions;  // revision:regsize of the stored name
+        std::vector<std::string> log;
+    };
+    const std::string question = "Do you want to import selected items into your current vault?     \n"
+                                 "Item descriptions, labels and categories will not be imported.     ";
+    const Step steps[] = {
+        {{0}, {Answer::Yes}, {question}, "1:1", {}},
+        {{1}, {Answer::Yes, Answer::Yes}, {question, replace}, "1:2", {}},
+        {{0, 2}, {Answer::Yes, Answer::No, Answer::No}, {question, replace, another}, "1:2,2:1", {}},
+        {{1, 3}, {Answer::Yes}, {question, "File is empty.     "}, "1:2,2:1",
+         {"Revision #1 of x.txt is exactly the same.     "}},
+    };
+    for (const Step& step : steps) {
+        ImportCommand import(context, resultLog);
+        import.openSource(archive);
+        ASSERT_EQ(import.rows().size(), 4u);
+        const size_t before = prompts.texts().size();
+        resultLog.shown.clear();
+        for (Answer answer : step.answers) prompts.queue(answer);
+        EXPECT_TRUE(import.importRows(step.rows));
+        const std::vector<std::string> texts = prompts.texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()), step.asked);
+        EXPECT_EQ(test::queryText(path, "select group_concat(revision||':'||regsize) from (select * from vault where "
+                                        "name='" + stored + "' order by revision)"),
+                  step.revisions);
+        EXPECT_EQ(resultLog.shown.empty() ? std::vector<std::string>{} : resultLog.shown[0].lines, step.log);
+        finishImport(context, import);
+    }
+    EXPECT_EQ(test::queryText(path, "select count() from vault where name='" + folders.temp() + "e.txt'"), "0");
+    EXPECT_EQ(shownKeys(), (std::vector<std::string>{source("mine.txt") + "|1", stored + "|1", stored + "|2"}));
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ TEST_F(ShareCommandTest, SharesAsksToMailAndLogsBoth) {
     EXPECT_EQ(test::queryText(destination, "select count() from vault"), "2");
     EXPECT_EQ(test::queryText(destination, "select group_concat(category) from categories"), "Work");
     EXPECT_EQ(mail.attached, std::vector<std::string>{destination});
-    // The log's time key has whole seconds: "Emailed: " may share the second of the row before.
-    EXPECT_EQ(logActions().rfind("Shared vault: out.ddb", 0), 0u);
+    EXPECT_EQ(logActions(), "Shared vault: out.ddb|Emailed: " + destination);
 }
 
 TEST_F(ShareCommandTest, RefusesTheOpenVaultUnderAnotherNameAndTellsAFailedMail) {

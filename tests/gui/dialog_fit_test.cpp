@@ -31,6 +31,7 @@
 #include "gui/edit_items_dialog.h"
 #include "gui/path_list_dialog.h"
 #include "gui/qt_look.h"
+#include "gui/share_options_dialog.h"
 #include "gui/text_entry_dialog.h"
 #include "gui/vault_details_dialog.h"
 #include "support/qt_app.h"
@@ -136,6 +137,7 @@ struct World {
     std::unique_ptr<VaultCategoryEdits> categoryEdits;
     std::unique_ptr<AdvancedOptions> advancedOptions;
     std::unique_ptr<PathList> pathList;
+    std::unique_ptr<ShareOptions> shareOptions;
 };
 
 World& world() {
@@ -199,6 +201,11 @@ const DialogCase kDialogs[] = {
      [] {
          return std::make_unique<VaultDetailsDialog>(
              std::array<std::string, 4>{"Vault: /home/ann/v.ddb", "Items: 3", "Size: 2KB", "Ratio: 50%"});
+     }},
+    {"EmailOptions",
+     [] {
+         world().shareOptions = std::make_unique<ShareOptions>(kEmailOptionsCaption);
+         return std::make_unique<ShareOptionsDialog>(*world().shareOptions);
      }},
 };
 

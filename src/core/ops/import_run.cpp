@@ -10,7 +10,9 @@
 #include "core/ops/vault_files.h"
 #include "core/pack/packing.h"
 #include "core/ports/reason_text.h"
+#include "core/store/connection.h"
 #include "core/store/item_copy.h"
+#include "core/store/open_vault.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,42 @@ void storeRound(StoreEngine& engine, const std::vector<Submitted>& round, Import
     }
 }
 
+struct Replace {
+    std::string path;
+    int64_t revision = 0;
+};
+
+StoreDecision decideStore(const ArchiveImport& import, const std::string& path) {
+    if (import.emptyFile) {
+        std::error_code error;
+        if (fs::file_size(path, error) == 0 && !error) {
+            import.emptyFile(path);
+            return {StoreDecision::Kind::Skip, 0};
+        }
+    }
+    return import.decide ? import.decide(path) : StoreDecision{};
+}
+
+void replaceStored(const ArchiveImport& import, const Replace& replace, ImportResult& result) {
+    Connection vault;
+    const std::string fileName = shortName(replace.path);
+    if (!vault.open(import.vaultPath)) {
+        result.log.push_back("Unable to replace: " + fileName + "." + std::string(kPad));
+        return;
+    }
+    applyConnectionSettings(vault);
+    StoreFileOptions options{"none", "none", import.compressionFilters};
+    options.revision = RevisionChoice::ReplaceRevision;
+    options.replacedRevision = replace.revision;
+    const StoreFileResult stored = storeFile(vault.get(), replace.path, options);
+    if (stored.status == StoreStatus::Stored)
+        result.replaced.push_back(storedRecord(replace.path, stored));
+    else if (stored.status == StoreStatus::Failed)
+        result.log.push_back("Unable to replace: " + fileName + "." + std::string(kPad));
+    else
+        result.log.push_back(storeFailure(fileName, stored));
+}
+
 }  // namespace
 
 ImportSourceKind importSourceKind(std::string_view path) {
@@ -153,6 +191,7 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
     ImportResult result;
     const ArchiveKind kind = import.kind == ImportSourceKind::Zip ? ArchiveKind::Zip : ArchiveKind::Rar;
     std::vector<std::string> madeFolders;
+    std::vector<Replace> replaces;
     size_t next = 0;
     while (next < keys.size() && !result.cancelled) {
         // Entries that land on one Temp path go to separate rounds: each becomes a revision.
@@ -169,14 +208,23 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
             const std::string fileName = kind == ArchiveKind::Zip ? shortName(name) : name;
             if (extracted.code == ExtractCode::Done) {
                 targets.insert(extracted.path);
-                round.push_back({extracted.path, shortName(extracted.path)});
-                engine.submit({extracted.path, "none", "none"});
+                const StoreDecision decision = decideStore(import, extracted.path);
+                if (decision.kind == StoreDecision::Kind::NewRevision) {
+                    round.push_back({extracted.path, shortName(extracted.path)});
+                    engine.submit({extracted.path, "none", "none"});
+                } else if (decision.kind == StoreDecision::Kind::Replace) {
+                    replaces.push_back({extracted.path, decision.revision});
+                }
             } else {
                 result.log.push_back(extractFailure(name, extracted, import.kind));
             }
             if (tick && !tick(next + 1, fileName)) result.cancelled = true;
         }
         storeRound(engine, round, result);
+        // Once the round is written, so that the engine's writer and this one never wait on
+        // each other.
+        for (const Replace& replace : replaces) replaceStored(import, replace, result);
+        replaces.clear();
     }
     std::error_code ignored;
     for (const std::string& folder : madeFolders) fs::remove_all(folder, ignored);

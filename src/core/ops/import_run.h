@@ -41,6 +41,8 @@ struct ImportResult {
     std::vector<std::string> log;
     // The items written, in the order of import, as the main list shows them.
     std::vector<ItemRecord> imported;
+    // Revisions the list shows already, whose content was replaced.
+    std::vector<ItemRecord> replaced;
     bool cancelled = false;
 };
 
@@ -51,6 +53,13 @@ using ImportTick = std::function<bool(size_t done, const std::string& fileName)>
 ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector<std::string>& keys,
                              const ImportTick& tick);
 
+// What becomes of an extracted file whose path the vault holds already.
+struct StoreDecision {
+    enum class Kind { NewRevision, Replace, Skip } kind = Kind::NewRevision;
+    // The revision a replace overwrites.
+    int64_t revision = 0;
+};
+
 struct ArchiveImport {
     ImportSourceKind kind = ImportSourceKind::Zip;
     std::string archivePath;
@@ -60,6 +69,11 @@ struct ArchiveImport {
     std::string tempFolder;
     std::vector<std::string> compressionFilters;
     unsigned workers = 1;
+    // Asked, on the calling thread, for every extracted file before it is stored; none stores
+    // each as a new revision.
+    std::function<StoreDecision(const std::string& path)> decide = {};
+    // Told of an extracted file of no bytes, which is not stored; none logs it.
+    std::function<void(const std::string& path)> emptyFile = {};
 };
 
 // Extracts the keyed entries into Temp and stores them as new files; the folders made in Temp

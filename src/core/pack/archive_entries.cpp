@@ -41,8 +41,8 @@ std::string entryTargetPath(std::string_view entryName, bool keepFolders) {
     return relative;
 }
 
-ArchiveListing listArchive(ArchiveKind kind, const std::string& archivePath) {
-    return kind == ArchiveKind::Zip ? listZipEntries(archivePath) : listRarEntries(archivePath);
+ArchiveListing listArchive(ArchiveKind kind, const std::string& archivePath, const ListTick& tick) {
+    return kind == ArchiveKind::Zip ? listZipEntries(archivePath, tick) : listRarEntries(archivePath, tick);
 }
 
 ExtractedEntry extractArchiveEntry(ArchiveKind kind, const std::string& archivePath, const std::string& entryName,

@@ -5,6 +5,7 @@
 // never handed on, and a partial file is removed.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,12 @@ struct ArchiveListing {
     bool passwordProtected = false;
 };
 
+// Told of each entry as it is read: its place (from 1) among `count` entries, folders included
+// with an empty name.
+using ListTick = std::function<void(size_t position, size_t count, const std::string& name)>;
+
 // Folders are not listed; a zip that cannot be opened lists nothing.
-ArchiveListing listArchive(ArchiveKind kind, const std::string& archivePath);
+ArchiveListing listArchive(ArchiveKind kind, const std::string& archivePath, const ListTick& tick = {});
 
 // Why an entry was not written, in the rar reader's processing numbers where it has one.
 enum class ExtractCode {

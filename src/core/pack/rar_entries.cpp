@@ -91,7 +91,7 @@ ExtractCode writeEntry(archive* handle, archive_entry* entry, const RarFileHeade
 
 }  // namespace
 
-ArchiveListing listRarEntries(const std::string& archivePath) {
+ArchiveListing listRarEntries(const std::string& archivePath, const ListTick& tick) {
     ArchiveListing listing;
     OpenedRar rar = openRar(archivePath);
     if (rar.code != RarOpenCode::Ok) {
@@ -113,7 +113,9 @@ ArchiveListing listRarEntries(const std::string& archivePath) {
         }
         const RarFileHeader* header = n < layout.files.size() ? &layout.files[n] : nullptr;
         const char* name = entryName(entry);
-        if (name && !isFolder(entry, header))
+        const bool listed = name && !isFolder(entry, header);
+        if (tick) tick(n + 1, layout.files.size(), listed ? name : "");
+        if (listed)
             listing.entries.push_back({name, n, archive_entry_mtime(entry)});
         if (archive_read_data_skip(rar.handle.get()) < ARCHIVE_WARN) break;
     }

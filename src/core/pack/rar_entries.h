@@ -7,7 +7,7 @@
 
 namespace arkelon {
 
-ArchiveListing listRarEntries(const std::string& archivePath);
+ArchiveListing listRarEntries(const std::string& archivePath, const ListTick& tick = {});
 ExtractedEntry extractRarEntry(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                                std::vector<std::string>& madeFolders);
 

@@ -59,7 +59,7 @@ ExtractCode copyEntry(zip_t* archive, zip_uint64_t index, EntryFile& target) {
 
 }  // namespace
 
-ArchiveListing listZipEntries(const std::string& archivePath) {
+ArchiveListing listZipEntries(const std::string& archivePath, const ListTick& tick) {
     ArchiveListing listing;
     const ZipHandle archive = openZip(archivePath);
     if (!archive) return listing;
@@ -67,6 +67,7 @@ ArchiveListing listZipEntries(const std::string& archivePath) {
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (tick) tick(index + 1, static_cast<size_t>(count), name && !isFolderName(name) ? name : "");
         zip_stat_t info;
         if (!name || isFolderName(name) || zip_stat_index(archive.get(), index, 0, &info) != 0) continue;
         listing.entries.push_back({name, index, (info.valid & ZIP_STAT_MTIME) ? info.mtime : 0});

@@ -7,7 +7,7 @@
 
 namespace arkelon {
 
-ArchiveListing listZipEntries(const std::string& archivePath);
+ArchiveListing listZipEntries(const std::string& archivePath, const ListTick& tick = {});
 ExtractedEntry extractZipEntry(const std::string& archivePath, const std::string& entryName, const std::string& folder,
                                std::vector<std::string>& madeFolders);
 

@@ -20,9 +20,15 @@ void ChangeLog::write(const OpenVault& vault, std::string_view action) const {
     sqlite3* db = vault.connection.get();
     // The log does not shrink row by row: once past the limit it starts again from empty.
     if (limit < queryInteger(db, "select count() from log")) eraseChangeLog(vault.connection);
+    const std::string_view text = action.empty() ? std::string_view("unknown") : action;
     Statement insert(db, "insert into log VALUES (?,DATETIME('now','localtime'),?,?,?)");
-    insert.bind(computer).bind(vault.path).bind(action.empty() ? std::string_view("unknown") : action).bind(user);
-    insert.execute();
+    if (insert.bind(computer).bind(vault.path).bind(text).bind(user).execute()) return;
+    // The date is the table's key, in whole seconds: a second row within the same second would
+    // be lost. It takes the next second after the newest row instead, in the same form.
+    Statement later(db,
+                    "insert into log select ?, next, ?, ?, ? from "
+                    "(select DATETIME(max(date),'+1 second') as next from log) where next is not null");
+    later.bind(computer).bind(vault.path).bind(text).bind(user).execute();
 }
 
 ChangeLog changeLogFor(const SystemInfo& system) {

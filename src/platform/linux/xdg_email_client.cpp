@@ -51,6 +51,8 @@ std::string cacheFolder() {
     return std::string(home && *home ? home : "/tmp") + "/.cache";
 }
 
+std::string mailFolder() { return cacheFolder() + "/arkelon/mail"; }
+
 }  // namespace
 
 MailResult XdgEmailClient::compose(const std::string& attachment) {
@@ -85,7 +87,8 @@ MailResult XdgEmailClient::compose(const std::string& attachment) {
 }
 
 std::string keepForMail(const std::string& path) {
-    std::string folder = cacheFolder() + "/arkelon/mail/XXXXXX";
+    pruneMailCopies();
+    std::string folder = mailFolder() + "/XXXXXX";
     std::error_code error;
     fs::create_directories(fs::path(folder).parent_path(), error);
     if (error || !::mkdtemp(folder.data())) return {};
@@ -95,6 +98,17 @@ std::string keepForMail(const std::string& path) {
         return {};
     }
     return copy;
+}
+
+void pruneMailCopies(std::chrono::seconds age) {
+    std::error_code error;
+    const auto oldest = fs::file_time_type::clock::now() - age;
+    for (const fs::directory_entry& entry : fs::directory_iterator(mailFolder(), error)) {
+        // Only folders of our own making; a link is never followed out of the cache.
+        if (!entry.is_directory(error) || entry.is_symlink(error)) continue;
+        const auto written = fs::last_write_time(entry.path(), error);
+        if (!error && written < oldest) fs::remove_all(entry.path(), error);
+    }
 }
 
 }  // namespace arkelon

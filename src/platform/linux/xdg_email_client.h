@@ -22,7 +22,11 @@ private:
 
 // A copy of `path` that outlives the Temp folder, which is emptied when the window closes
 // while the mail is still being written: $XDG_CACHE_HOME/arkelon/mail/<unique>/<file name>.
-// Empty when it could not be made.
+// Empty when it could not be made. Older copies are pruned first.
 std::string keepForMail(const std::string& path);
+
+// The mail program reads an attachment after xdg-email returned, at a time nobody is told of:
+// a copy is removed only once it is older than `age`, at the next send or start.
+void pruneMailCopies(std::chrono::seconds age = std::chrono::hours(24));
 
 }  // namespace arkelon

@@ -112,11 +112,20 @@ TEST_F(ChangeLogTest, EntryAfterLimitPassedEmptiesTableAndCompacts) {
     EXPECT_EQ(queryInteger(vault.connection.get(), "PRAGMA freelist_count", -1), 0);
 }
 
-TEST_F(ChangeLogTest, SecondRowWithinOneSecondIsLost) {
+// The date is the key in whole seconds: rows written within one second follow one another a
+// second apart, in the order written and in the date form every reader knows, none lost.
+TEST_F(ChangeLogTest, RowsWithinOneSecondAreAllKeptInOrder) {
     waitForFreshSecond();
     log.write(vault, "Close");
     log.write(vault, "Open");
-    EXPECT_EQ(actions(), "Close");
+    log.write(vault, "Shared vault: s.ddb");
+    log.write(vault, "Emailed: /x/s.ddb");
+    EXPECT_EQ(actions(), "Close,Open,Shared vault: s.ddb,Emailed: /x/s.ddb");
+    const std::string first = test::queryText(path, "select min(date) from log");
+    EXPECT_EQ(test::queryText(path, "select group_concat(date, ',') from (select date from log order by date)"),
+              first + "," + test::queryText(path, "select datetime('" + first + "', '+1 second')") + "," +
+                  test::queryText(path, "select datetime('" + first + "', '+2 seconds')") + "," +
+                  test::queryText(path, "select datetime('" + first + "', '+3 seconds')"));
 }
 
 TEST_F(ChangeLogTest, FailuresAreSilent) {
@@ -155,9 +164,9 @@ TEST_F(FullOpenLogTest, OpenAndCloseAreRecorded) {
     EXPECT_EQ(test::queryText(path, "select group_concat(distinct vault) from log"), path);
 }
 
-TEST_F(FullOpenLogTest, CloseWithinTheSecondOfOpenIsLost) {
+TEST_F(FullOpenLogTest, CloseWithinTheSecondOfOpenIsKept) {
     openAndClose(false);
-    EXPECT_EQ(actions(), "Open");
+    EXPECT_EQ(actions(), "Open,Close");
 }
 
 TEST_F(FullOpenLogTest, HookFollowsTheLimitInForce) {

@@ -90,5 +90,47 @@ TEST_F(XdgEmailClientTest, AMailProgramStillOpenAtTheDeadlineCountsAsDone) {
     EXPECT_EQ(XdgEmailClient(300ms).compose(dir.file("files/a.txt")), MailResult::Done);
 }
 
+// The mail program may read an attachment long after xdg-email returned: only copies older than
+// a day go, and nothing outside the cache is touched through a link.
+TEST(MailCopiesTest, ASendPrunesOnlyOldFoldersOfTheCache) {
+    test::TempDir dir;
+    test::ScopedEnvironment env;
+    env.set("XDG_CACHE_HOME", dir.file("cache"));
+    const std::string mail = dir.file("cache") + "/arkelon/mail/";
+    const auto now = fs::file_time_type::clock::now();
+    struct Case {
+        const char* name;
+        std::chrono::hours age;
+        bool kept;
+    };
+    const Case cases[] = {{"old", 25h, false}, {"week", 24h * 7, false}, {"fresh", 1h, true}, {"today", 23h, true}};
+    for (const Case& c : cases) {
+        fs::create_directories(mail + c.name);
+        dir.write("cache/arkelon/mail/" + std::string(c.name) + "/a.txt", "a");
+        fs::last_write_time(mail + c.name, now - c.age);
+    }
+    // An old folder outside, linked in, and an old plain file: neither is ours to remove.
+    fs::create_directories(dir.file("outside"));
+    fs::create_directories(dir.file("files"));
+    dir.write("outside/keep.txt", "keep");
+    fs::last_write_time(dir.file("outside"), now - 48h);
+    fs::create_directory_symlink(dir.file("outside"), mail + "link");
+    dir.write("cache/arkelon/mail/stray.txt", "s");
+    fs::last_write_time(mail + "stray.txt", now - 48h);
+
+    dir.write("files/b.txt", "bee");
+    const std::string kept = keepForMail(dir.file("files/b.txt"));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(fs::exists(kept));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(mail + c.name + "/a.txt"), c.kept) << c.name;
+    EXPECT_TRUE(fs::exists(dir.file("outside/keep.txt")));
+    EXPECT_TRUE(fs::is_symlink(mail + "link"));
+    EXPECT_TRUE(fs::exists(mail + "stray.txt"));
+
+    // The start-up prune leaves the copy just made.
+    pruneMailCopies();
+    EXPECT_TRUE(fs::exists(kept));
+}
+
 }  // namespace
 }  // namespace arkelon
