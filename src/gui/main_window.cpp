@@ -46,6 +46,7 @@
 #include "gui/help_window.h"
 #include "gui/import_dialog.h"
 #include "gui/item_list_model.h"
+#include "gui/item_shortcut_window.h"
 #include "gui/list_columns.h"
 #include "gui/main_window_controls.h"
 #include "gui/path_list_dialog.h"
@@ -445,6 +446,8 @@ void MainWindow::editItems() {
     EditActions actions;
     // Only a single item's editor offers it: the one row being edited.
     actions.openForEditing = [this, rows] { retrieval_->open(rows); };
+    if (keys.size() == 1)
+        actions.shortcut = [this, key = keys.front()] { createItemShortcutFromWindow(services_, state_.vault, key); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();
