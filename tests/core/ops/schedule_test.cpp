@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/settings/program_folders.h"
+#include "support/recording_scheduler.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
@@ -13,32 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingScheduler final : public TaskScheduler {
-public:
-    bool running() override { return daemon; }
-    bool isScheduled(const std::string& asked) override { return scheduled && asked == program; }
-    SchedulerResult schedule(const std::string& p, const std::string& file, const TaskTrigger& t) override {
-        if (!refusal.done) return refusal;
-        scheduled = true;
-        program = p;
-        taskFile = file;
-        trigger = t;
-        return {true, false, {}};
-    }
-    SchedulerResult remove() override {
-        ++removals;
-        scheduled = false;
-        return {true, false, {}};
-    }
-
-    bool daemon = true;
-    bool scheduled = false;
-    int removals = 0;
-    SchedulerResult refusal{true, false, {}};
-    std::string program;
-    std::string taskFile;
-    TaskTrigger trigger;
-};
+using test::RecordingScheduler;
 
 TEST(TaskSettings, ValuesCronRefusesFallBack) {
     const struct {
