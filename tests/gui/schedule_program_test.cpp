@@ -93,6 +93,34 @@ TEST_F(ScheduleProgramTest, TheCrontabLineRunsTheSynchronizeAsCronWould) {
     EXPECT_FALSE(fs::exists(folder + "task.ini"));
 }
 
+// A real cron daemon over the private spool fires our line as written; only its time fields
+// are widened to every minute.
+TEST_F(ScheduleProgramTest, ACronDaemonFiresTheLine) {
+    PrivateCrontab crontab(dir);
+    if (!crontab.unusableBecause().empty()) GTEST_SKIP() << crontab.unusableBecause();
+    if (!fs::exists("/usr/sbin/cron")) GTEST_SKIP() << "the cron daemon is not installed";
+    const ProgramRun scheduled = runProgram(cli, {"schedule", vault, "--monthly", "3"}, dir.path(),
+                                            {{"ARKELON_CRONTAB", crontab.command()}});
+    ASSERT_EQ(scheduled.status, 0) << scheduled.err;
+    const std::string line = crontab.table();
+    const std::string fields = "0 3 1 * * ";
+    ASSERT_TRUE(line.starts_with(fields)) << line;
+    fs::create_directories(dir.file("lock"));
+    // A lock folder of the job's own, so that no other test's window can refuse it.
+    ASSERT_TRUE(crontab.setTable("ARKELON_LOCK_DIR=" + dir.file("lock") + "\n* * * * * " + line.substr(fields.size())));
+
+    const pid_t daemon = crontab.startDaemon(dir);
+    ASSERT_GT(daemon, 0);
+    // Cron looks at its tables once a minute.
+    for (int wait = 0; wait < 900 && syncLogs().empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(daemon, SIGTERM);
+    ::waitpid(daemon, nullptr, 0);
+    ASSERT_EQ(syncLogs().size(), 1u);
+    const std::string log = dir.read(fs::relative(syncLogs().front(), dir.path()).string());
+    EXPECT_TRUE(log.starts_with("Synchronize Vault: " + vault + "\n")) << log;
+}
+
 TEST_F(ScheduleProgramTest, RefusedSchedules) {
     const struct {
         std::vector<std::string> arguments;

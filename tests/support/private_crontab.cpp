@@ -58,4 +58,17 @@ bool PrivateCrontab::setTable(const std::string& text) const {
     return runProgram(wrapper_, {input}, "/").status == 0;
 }
 
+pid_t PrivateCrontab::startDaemon(const TempDir& dir) const {
+    std::filesystem::create_directories(dir.file("cron.d"));
+    std::filesystem::create_directories(dir.file("run"));
+    dir.write("system-crontab", "");
+    return startProgram("/usr/bin/unshare",
+                        {"-m", "sh", "-c",
+                         "mount --bind \"$0\" " + std::string(kSystemSpool) +
+                             " && mount --bind \"$1\" /etc/crontab && mount --bind \"$2\" /etc/cron.d"
+                             " && mount --bind \"$3\" /run && exec cron -f",
+                         spool_, dir.file("system-crontab"), dir.file("cron.d"), dir.file("run")},
+                        "/");
+}
+
 }  // namespace arkelon::test

@@ -1,6 +1,8 @@
 #pragma once
 // The real crontab program over a spool of the test's own: a private mount puts the spool over
 // the system's for the one crontab run, so nobody's real crontab is ever read or written.
+#include <sys/types.h>
+
 #include <string>
 
 #include "support/temp_dir.h"
@@ -20,6 +22,9 @@ public:
     std::string table() const;
     // Replaces the table.
     bool setTable(const std::string& text) const;
+    // A cron daemon in the foreground that sees only this spool (and no system tables); its
+    // pid, to be ended by the test.
+    pid_t startDaemon(const TempDir& dir) const;
 
 private:
     std::string spool_;

@@ -66,7 +66,9 @@ ScheduleState openSchedule(const ProgramFolders& folders, TaskScheduler& schedul
 ScheduleSave saveSchedule(const ProgramFolders& folders, TaskScheduler& scheduler, TaskSettings settings) {
     settings.vault = absolutePath(settings.vault);
     const std::string taskFile = taskFilePath(folders);
-    if (!writeTaskSettings(taskFile, settings)) return {SaveStep::TaskFileFailed, {}, false};
+    // task.ini is read line by line: a line break in the path would end it early.
+    if (settings.vault.find_first_of("\r\n") != std::string::npos || !writeTaskSettings(taskFile, settings))
+        return {SaveStep::TaskFileFailed, {}, false};
     const SchedulerResult made = scheduler.schedule(scheduledProgram(folders), taskFile, settings.trigger);
     if (!made.done) return {made.serviceMissing ? SaveStep::ServiceMissing : SaveStep::TaskFailed, made.problem, false};
     return {SaveStep::Scheduled, {}, scheduler.running()};

@@ -89,6 +89,9 @@ TEST_F(ScheduleTest, FailuresAndAStoppedDaemonAreToldApart) {
         EXPECT_EQ(saveMessage(saved, {}), each.message);
     }
     fs::remove(dir.file("prog/task.ini"));
+    EXPECT_EQ(saveMessage(saveSchedule(folders, scheduler, {"/v\nHour:3.ddb", {}}), {}),
+              "Unable to save task detail.      ");
+    EXPECT_FALSE(fs::exists(dir.file("prog/task.ini")));
     fs::create_directories(dir.file("prog/task.ini"));
     EXPECT_EQ(saveMessage(saveSchedule(folders, scheduler, {"/v.ddb", {}}), {}), "Unable to save task detail.      ");
 }
