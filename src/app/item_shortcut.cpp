@@ -1,9 +1,9 @@
 #include "app/item_shortcut.h"
 
-#include <filesystem>
 #include <span>
 
 #include "app/associated_app.h"
+#include "core/common/absolute_path.h"
 #include "core/common/file_write_out.h"
 #include "core/common/path_rules.h"
 #include "core/common/reason.h"
@@ -16,14 +16,6 @@
 namespace arkelon {
 
 namespace {
-
-// Shortcuts start with the program folder as their working folder: a relative path would
-// point somewhere else there.
-std::string absolutePath(const std::string& path) {
-    std::error_code failed;
-    const auto absolute = std::filesystem::absolute(path, failed);
-    return failed ? path : absolute.lexically_normal().string();
-}
 
 void cannotCreate(Prompts& prompts, const std::string& fileName, const std::string& why) {
     showError(prompts, "Unable to create shortcut for: " + fileName + "." + (why.empty() ? "" : "\n" + why));

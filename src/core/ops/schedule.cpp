@@ -3,8 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-
+#include "core/common/absolute_path.h"
 #include "core/settings/program_folders.h"
 
 namespace arkelon {
@@ -14,14 +13,6 @@ namespace {
 void deleteTaskFile(const std::string& path) {
     ::chmod(path.c_str(), 0600);
     ::unlink(path.c_str());
-}
-
-// Cron starts the program in the home folder: a relative vault path would name another file.
-std::string absolutePath(const std::string& path) {
-    if (path.empty()) return path;
-    std::error_code failed;
-    const auto absolute = std::filesystem::absolute(path, failed);
-    return failed ? path : absolute.lexically_normal().string();
 }
 
 std::string runsText(const TaskTrigger& trigger) {
