@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "../app/sync_fixture.h"
 #include "support/program_run.h"
@@ -94,6 +97,22 @@ TEST_F(ItemShortcutProgramTest, AnEditThatCouldNotBeStoredIsLeftAlone) {
     EXPECT_NE(run.err.find("Unable to extract: doc.txt."), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(kExtracted), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("src/doc.txt"), "edit nobody stored");
+}
+
+// A vault another program lets go of within the wait is synchronized, not given up on.
+TEST_F(ItemShortcutProgramTest, ABrieflyBusyVaultIsWaitedFor) {
+    dir.write("src/doc.txt", "edited while the vault was busy");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(vaultPath.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto running = std::async(std::launch::async, [this] { return launch(datFor(vaultPath, 3)); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    const ProgramRun run = running.get();
+    EXPECT_NE(run.err.find(std::string(kExtracted) + doc), std::string::npos) << run.err;
+    EXPECT_EQ(dir.read("src/doc.txt"), "edited while the vault was busy");
+    EXPECT_EQ(count("select count() from vault where revision=4"), 1);
 }
 
 TEST_F(ItemShortcutProgramTest, RefusedParameterFiles) {
