@@ -55,6 +55,7 @@ bool isBuilt(AdvancedChoice choice) {
     switch (choice) {
         case AdvancedChoice::CompressionFilters:
         case AdvancedChoice::Encryption:
+        case AdvancedChoice::ScheduleSync:
         case AdvancedChoice::AddFolder:
         case AdvancedChoice::ChangeLogs:
         case AdvancedChoice::Import: return true;

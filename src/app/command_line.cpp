@@ -20,7 +20,7 @@ CommandLine parseCommandLine(std::string_view argument) {
 
 TaskFile readTaskFile(const std::string& path) {
     TaskFile task;
-    const auto file = SettingsFile::read(path, kDefaultLineBuffer, 5);
+    const auto file = SettingsFile::read(path, kWholeLines, 5);
     if (!file) return task;
     for (const std::string& line : file->lines()) {
         if (line.starts_with(settings::kEmailKey)) task.email = line.substr(settings::kEmailKey.size());

@@ -20,5 +20,6 @@ int runFind(CliContext& context);
 int runLoad(CliContext& context);
 int runImport(CliContext& context);
 int runShare(CliContext& context);
+int runSchedule(CliContext& context);
 
 }  // namespace arkelon::cli

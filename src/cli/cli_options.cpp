@@ -26,6 +26,8 @@ constexpr OptionName kOptionNames[] = {
     {"--exclude", kExclude, true},
     {"--source-key-file", kSourceKeyFile, true},
     {"--encrypt", kEncrypt, false},     {"--zip", kZip, false},        {"--share-key-file", kShareKeyFile, true},
+    {"--daily", kDaily, true},          {"--weekly", kWeekly, true},   {"--monthly", kMonthly, true},
+    {"--remove", kRemove, false},       {"--show", kShow, false},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -70,6 +72,11 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
     case kMaxSize: options.maxSize = value; break;
     case kName: options.name = value; break;
     case kExclude: options.excludes.push_back(value); break;
+    case kDaily: options.daily = value; break;
+    case kWeekly: options.weekly = value; break;
+    case kMonthly: options.monthly = value; break;
+    case kRemove: options.remove = true; break;
+    case kShow: options.show = true; break;
     }
     return {};
 }

@@ -34,6 +34,11 @@ enum CliOption : std::uint64_t {
     kEncrypt = 262144,
     kZip = 524288,
     kShareKeyFile = 1048576,
+    kDaily = 1ull << 29,
+    kWeekly = 1ull << 30,
+    kMonthly = 1ull << 31,
+    kRemove = 1ull << 32,
+    kShow = 1ull << 33,
 };
 
 struct Command;
@@ -64,6 +69,12 @@ struct CliOptions {
     std::optional<std::string> maxSize;
     std::optional<std::string> name;
     std::vector<std::string> excludes;
+    // The schedule's frequency with its value as given (an hour, or a weekday); schedule checks them.
+    std::optional<std::string> daily;
+    std::optional<std::string> weekly;
+    std::optional<std::string> monthly;
+    bool remove = false;
+    bool show = false;
 };
 
 struct ParsedCommandLine {

@@ -72,6 +72,13 @@ constexpr Command kCommands[] = {
      "first byte (an existing one is never replaced). With --zip DEST becomes a zip archive holding the\n"
      "newest revision of the one item named, under its file name. DEST is never the vault itself.",
      kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip, 3, kMany, runShare},
+    {"schedule", "schedule VAULT --daily HH[:MM] | VAULT --weekly DAY HH[:MM] | VAULT --monthly HH[:MM] | --remove | --show",
+     "Has cron synchronize the plain vault VAULT daily, weekly on DAY (Sunday to Saturday, or its first\n"
+     "three letters) or monthly on the 1st, at hour HH (1 to 23) and minute MM (default 0), as the\n"
+     "window's Schedule Synchronize does: task.ini beside the program and one tagged line in your own\n"
+     "crontab. --remove takes both away; --show prints what is scheduled. Each run leaves a Sync log\n"
+     "beside the program. The cron daemon must be running for the task to fire.",
+     kHelp | kDaily | kWeekly | kMonthly | kRemove | kShow, 0, 2, runSchedule},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/item_shortcut.h"
 #include "core/ops/synchronize_unattended.h"
 #include "core/pack/compression_filters.h"
 #include "core/ports/prompts.h"
@@ -10,12 +11,6 @@
 #include "gui/qt_look.h"
 
 namespace arkelon {
-
-namespace {
-void notYet(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "Arkelon: %s is not available in this build yet (%s).\n", what, detail.c_str());
-}
-}  // namespace
 
 bool AppModes::synchronizeUnattended(const std::string& vaultPath, const std::string& email) {
     const UnattendedResult result =
@@ -25,8 +20,8 @@ bool AppModes::synchronizeUnattended(const std::string& vaultPath, const std::st
 }
 
 bool AppModes::launchItemShortcut(const std::string& parameterFile) {
-    notYet("the item shortcut", parameterFile);
-    return false;
+    return arkelon::launchItemShortcut(parameterFile, services_.folders, loadFilters(services_.folders),
+                                       services_.prompts, services_.apps);
 }
 
 void AppModes::showHelpTopic(int topic) {

@@ -6,7 +6,7 @@
 
 namespace arkelon {
 
-// The program's modes. Those still to come say so on standard error.
+// The program's modes.
 class AppModes final : public StartupModes {
 public:
     // `displayProblem` says why the window cannot open when no application object was made.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "core/ports/console_prompts.h"
 #include "core/ports/screen_info.h"
@@ -42,11 +43,13 @@ int main(int argc, char** argv) {
     // display, and a window whose display does not answer is refused instead of aborting.
     // Without a window, boxes go to standard error.
     const bool windowed = !runsWithoutWindow(argument);
-    const std::optional<std::string> noDisplay = windowed ? displayProblem() : std::nullopt;
+    // A shortcut launch is started from a desktop: its boxes are shown there when it answers.
+    const bool boxes = windowed || parseCommandLine(argument).mode == StartMode::ItemShortcut;
+    const std::optional<std::string> noDisplay = boxes ? displayProblem() : std::nullopt;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<Prompts> prompts;
     std::unique_ptr<ScreenInfo> display;
-    if (windowed && !noDisplay) {
+    if (boxes && !noDisplay) {
         app = std::make_unique<QApplication>(argc, argv);
         prompts = std::make_unique<QtPrompts>();
         display = std::make_unique<QtScreenInfo>();

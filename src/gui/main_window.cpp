@@ -48,6 +48,7 @@
 #include "gui/import_dialog.h"
 #include "gui/share_options_dialog.h"
 #include "gui/item_list_model.h"
+#include "gui/item_shortcut_window.h"
 #include "gui/list_columns.h"
 #include "gui/main_window_controls.h"
 #include "gui/path_list_dialog.h"
@@ -454,6 +455,8 @@ void MainWindow::editItems() {
     // Only a single item's editor offers it: the one row being edited.
     actions.openForEditing = [this, rows] { retrieval_->open(rows); };
     actions.email = [this, keys] { emailItems(keys); };
+    if (keys.size() == 1)
+        actions.shortcut = [this, key = keys.front()] { createItemShortcutFromWindow(services_, state_.vault, key); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();

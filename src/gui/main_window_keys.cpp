@@ -8,6 +8,7 @@
 #include "app/advanced_options.h"
 #include "core/ports/prompts.h"
 #include "gui/main_window_controls.h"
+#include "gui/task_scheduler_dialog.h"
 
 namespace arkelon {
 
@@ -33,6 +34,11 @@ void MainWindow::functionKey(int key) {
     switch (key) {
         case Qt::Key_F4: runGuarded(key, [this] { compressionFilters(); }); break;
         case Qt::Key_F5: runGuarded(key, [this] { toggleEncryption(); }); break;
+        case Qt::Key_F6:
+            runGuarded(key, [this] {
+                showTaskScheduler(services_, state_.vault, [this](std::string_view s) { speakTip(s); }, this);
+            });
+            break;
         case Qt::Key_F7: runGuarded(key, [this] { addFolderToVault(); }); break;
         case Qt::Key_F9: runGuarded(key, [this] { changeLogOptions(); }); break;
         case Qt::Key_F11: runGuarded(key, [this] { importItems(); }); break;

@@ -53,6 +53,7 @@ TEST(TaskFile, ReadsEmailAndStopsAtVault) {
         {"Vault:/v/secure.DDBS\n", "", ""},                        // never unattended
         {"Vault:/v/a.ddb\r\nHour:3\r\n", "", "/v/a.ddb"},          // written on Windows
         {"Hour:3\nMins:5\n", "", ""},
+        {"Vault:/" + std::string(600, 'v') + ".ddb\n", "", "/" + std::string(600, 'v') + ".ddb"},  // read whole
     };
     test::TempDir dir;
     for (const TaskCase& c : cases) {

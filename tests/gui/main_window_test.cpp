@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
 TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {
     const std::pair<Qt::Key, std::string> keys[] = {
         {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"},
-        {Qt::Key_F6, "F6 - Schedule Synchronize"},      {Qt::Key_F8, "F8 - Export Vault Details"}};
+        {Qt::Key_F8, "F8 - Export Vault Details"}};
     for (const std::string& vault : {std::string(), vaultOfItems(2)}) {
         auto window = open(vault);
         for (const auto& [key, command] : keys) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,63 @@ private:
     posix_spawn_file_actions_t actions_{};
 };
 
+// An anonymous file: what it holds never depends on how fast the child reads or writes.
+class MemoryFile {
+public:
+    explicit MemoryFile(const char* name) : fd_(memfd_create(name, MFD_CLOEXEC)) {}
+    ~MemoryFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    int get() const { return fd_; }
+
+    bool fill(const std::string& text) const {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t put = write(fd_, text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            done += static_cast<size_t>(put);
+        }
+        return lseek(fd_, 0, SEEK_SET) == 0;
+    }
+
+    std::string text() const {
+        std::string all;
+        if (lseek(fd_, 0, SEEK_SET) != 0) return all;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got > 0)
+                all.append(buffer, static_cast<size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
+        return all;
+    }
+
+private:
+    int fd_;
+};
+
 }  // namespace
+
+std::optional<ProcessResult> runProcessFeeding(const std::vector<std::string>& argv, const std::string& input) {
+    if (argv.empty()) return std::nullopt;
+    const MemoryFile in("stdin"), out("stdout"), errors("stderr");
+    if (in.get() < 0 || out.get() < 0 || errors.get() < 0 || !in.fill(input)) return std::nullopt;
+    FileActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), in.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), out.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), errors.get(), STDERR_FILENO);
+    std::vector<char*> args = argumentPointers(argv);
+    pid_t child = 0;
+    if (posix_spawnp(&child, args[0], actions.get(), nullptr, args.data(), environ) != 0) return std::nullopt;
+    const std::optional<int> code = waitForExit(child);
+    if (!code) return std::nullopt;
+    return ProcessResult{*code, out.text(), errors.text()};
+}
 
 std::optional<ProcessOutput> runProcess(const std::vector<std::string>& argv) {
     if (argv.empty()) return std::nullopt;

@@ -1,0 +1,31 @@
+#pragma once
+// Edit → Shortcut, and the launch a desktop shortcut starts.
+#include <string>
+#include <vector>
+
+namespace arkelon {
+
+class OpenWithApp;
+class ProgramFolders;
+class Prompts;
+
+// Marks the launchers this program writes, so that it replaces only its own.
+inline constexpr std::string_view kItemShortcutMarker = "X-Arkelon-ItemShortcut";
+
+struct ShortcutPlace {
+    const ProgramFolders& folders;
+    std::string programPath;    // the running program, started by the launcher
+    std::string iconPath;       // the launcher's icon
+    std::string desktopFolder;  // where the launcher goes; made when missing
+};
+
+// For the selected row `rowKey` of the vault at `vaultPath`. True when both the parameter
+// file and the launcher were written.
+bool createItemShortcut(const ShortcutPlace& place, Prompts& prompts, const std::string& vaultPath, bool secure,
+                        const std::string& rowKey);
+
+// The item-shortcut start of the program; true when the item was opened.
+bool launchItemShortcut(const std::string& parameterFile, const ProgramFolders& folders,
+                        const std::vector<std::string>& filters, Prompts& prompts, OpenWithApp& apps);
+
+}  // namespace arkelon

@@ -1,0 +1,47 @@
+#pragma once
+// A desktop shortcut to one vault item: its parameter file, and the launch that synchronizes
+// the vault and writes the item's newest revision back where it came from.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace arkelon {
+
+class ProgramFolders;
+
+struct ShortcutFile {
+    std::string vault;
+    std::string file;
+    std::string revision;
+};
+
+// The three lines, the last without a newline.
+std::string shortcutFileText(const ShortcutFile& shortcut);
+
+// Any line order, a later line of a key wins; lines are read whole. Empty when the file
+// cannot be read, with the errno in `error`.
+std::optional<ShortcutFile> readShortcutFile(const std::string& path, int& error);
+
+// What a launch did with the item's file.
+enum class LaunchWrite {
+    Written,    // the file was missing or held a stored revision: it now holds the newest
+    Unchanged,  // it already held the newest
+    Diverged,   // it holds bytes the vault never stored: left alone so that no edit is lost
+    NotOpened,  // the vault could not be read: nothing was done
+    Failed,     // the revision could not be written
+};
+
+struct ShortcutLaunch {
+    LaunchWrite write = LaunchWrite::NotOpened;
+    // Problems of the synchronize step, which never stop the launch.
+    std::vector<std::string> syncProblems;
+    std::string reason;  // why writing failed
+};
+
+// Synchronizes the whole vault (leaving its Sync log), empties Temp, then brings the item's
+// file up to the newest revision: the higher of `revision` and the vault's latest.
+ShortcutLaunch launchShortcutItem(const ShortcutFile& shortcut, const ProgramFolders& folders,
+                                  const std::vector<std::string>& filters);
+
+}  // namespace arkelon

@@ -1,0 +1,130 @@
+// The schedule as a line in the user's crontab, through the real crontab program over a spool
+// of the test's own.
+#include "platform/linux/crontab_scheduler.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/private_crontab.h"
+#include "support/temp_dir.h"
+
+namespace arkelon {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTag(kCronTag);
+
+TEST(CronLine, FieldsAndQuoting) {
+    const struct {
+        TaskTrigger trigger;
+        std::string program;
+        std::string line;
+    } cases[] = {
+        {{19, 0, TaskFrequency::Daily, 0}, "/opt/a/Arkelon", "0 19 * * * '/opt/a/Arkelon' '/opt/a/task.ini'"},
+        {{7, 30, TaskFrequency::Weekly, 3}, "/opt/a/Arkelon", "30 7 * * 3 '/opt/a/Arkelon' '/opt/a/task.ini'"},
+        {{23, 59, TaskFrequency::Monthly, 5}, "/opt/a/Arkelon", "59 23 1 * * '/opt/a/Arkelon' '/opt/a/task.ini'"},
+        {{1, 5, TaskFrequency::Daily, 0}, "/it's $HOME `x` \\/Arkelon",
+         "5 1 * * * '/it'\\''s $HOME `x` \\/Arkelon' '/opt/a/task.ini'"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(cronLine(each.program, "/opt/a/task.ini", each.trigger),
+                  each.line + " >/dev/null 2>&1 " + kTag + "\n");
+}
+
+TEST(CronLine, RefusesWhatALineCannotCarry) {
+    for (const std::string path : {"/a%b/Arkelon", "/a\nb/Arkelon", "/a\rb/Arkelon", "/a\tb/Arkelon"}) {
+        EXPECT_EQ(cronLine(path, "/opt/task.ini", {}), "") << path;
+        EXPECT_EQ(cronLine("/opt/Arkelon", path, {}), "") << path;
+    }
+}
+
+TEST(CronTable, OurLinesGoOthersStayByteForByte) {
+    const std::string others = "MAILTO=me\r\n# my own notes\n\n5 4 * * * backup   --all \n";
+    const std::string ours = "0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "\n";
+    const std::string commented = "#0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "  \n";
+    EXPECT_EQ(withoutOurLines(ours + others + commented + "1 2 3 4 5 last-without-newline"),
+              others + "1 2 3 4 5 last-without-newline");
+    EXPECT_TRUE(holdsActiveLine(others + ours, "/p/Arkelon"));
+    EXPECT_FALSE(holdsActiveLine(others + commented, "/p/Arkelon"));
+    EXPECT_FALSE(holdsActiveLine(others + ours, "/elsewhere/Arkelon"));
+}
+
+TEST(CronDaemon, FoundByProcessName) {
+    test::TempDir proc;
+    CrontabScheduler scheduler({"crontab"}, proc.path());
+    fs::create_directories(proc.file("1"));
+    proc.write("1/comm", "init\n");
+    proc.write("self", "");
+    EXPECT_FALSE(scheduler.running());
+    for (const std::string name : {"cron", "crond"}) {
+        fs::create_directories(proc.file("77"));
+        proc.write("77/comm", name + "\n");
+        EXPECT_TRUE(scheduler.running()) << name;
+    }
+}
+
+class PrivateCrontabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!crontab.unusableBecause().empty()) GTEST_SKIP() << crontab.unusableBecause();
+    }
+
+    test::TempDir dir;
+    test::PrivateCrontab crontab{dir};
+    CrontabScheduler scheduler{{crontab.command()}};
+    const std::string program = "/opt/my prog/Arkelon";
+    const std::string taskFile = "/opt/my prog/task.ini";
+};
+
+TEST_F(PrivateCrontabTest, ScheduleKeepsTheUsersOwnJobsAndReplacesOurs) {
+    ASSERT_TRUE(crontab.setTable("MAILTO=me\n# notes\n5 4 * * * backup\n"));
+    ASSERT_TRUE(scheduler.schedule(program, taskFile, {7, 30, TaskFrequency::Weekly, 3}).done);
+    ASSERT_TRUE(scheduler.schedule(program, taskFile, {8, 0, TaskFrequency::Daily, 0}).done);
+    EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n" +
+                                   cronLine(program, taskFile, {8, 0, TaskFrequency::Daily, 0}));
+    EXPECT_TRUE(scheduler.isScheduled(program));
+
+    ASSERT_TRUE(scheduler.remove().done);
+    EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n");
+    EXPECT_FALSE(scheduler.isScheduled(program));
+}
+
+TEST_F(PrivateCrontabTest, ACommentedOutLineIsNotScheduledAndIsRemoved) {
+    ASSERT_TRUE(crontab.setTable("#" + cronLine(program, taskFile, {})));
+    EXPECT_FALSE(scheduler.isScheduled(program));
+    ASSERT_TRUE(scheduler.remove().done);
+    EXPECT_EQ(crontab.table(), "");
+}
+
+TEST_F(PrivateCrontabTest, AnEmptyTableGetsOurLineAlone) {
+    ASSERT_TRUE(scheduler.schedule(program, taskFile, {}).done);
+    EXPECT_EQ(crontab.table(), cronLine(program, taskFile, {}));
+}
+
+// Only "no crontab for" means empty: after any other failure writing would drop the user's jobs.
+TEST(CrontabFailures, AnUnreadableTableIsNeverOverwritten) {
+    test::TempDir dir;
+    dir.write("crontab", "#!/bin/sh\n[ \"$1\" = - ] && { cat > \"$0.written\"; exit 0; }\n"
+                         "echo 'crontab: cannot read the table' >&2; exit 1\n");
+    fs::permissions(dir.file("crontab"), fs::perms(0755));
+    CrontabScheduler scheduler({dir.file("crontab")});
+    const SchedulerResult made = scheduler.schedule("/p/Arkelon", "/p/task.ini", {});
+    EXPECT_FALSE(made.done);
+    EXPECT_EQ(made.problem, "crontab: cannot read the table");
+    EXPECT_FALSE(scheduler.remove().done);
+    EXPECT_FALSE(fs::exists(dir.file("crontab.written")));
+}
+
+TEST(CrontabFailures, AMissingCrontabProgramIsAMissingService) {
+    CrontabScheduler scheduler({"/nonexistent/crontab"});
+    const SchedulerResult made = scheduler.schedule("/p/Arkelon", "/p/task.ini", {});
+    EXPECT_FALSE(made.done);
+    EXPECT_TRUE(made.serviceMissing);
+    EXPECT_FALSE(scheduler.isScheduled("/p/Arkelon"));
+}
+
+}  // namespace
+}  // namespace arkelon
