@@ -19,5 +19,7 @@ int runFind(CliContext& context);
 int runLoad(CliContext& context);
 int runImport(CliContext& context);
 int runShare(CliContext& context);
+int runReport(CliContext& context);
+int runUpload(CliContext& context);
 
 }  // namespace arkelon::cli

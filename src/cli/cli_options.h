@@ -34,6 +34,13 @@ enum CliOption : std::uint64_t {
     kEncrypt = 262144,
     kZip = 524288,
     kShareKeyFile = 1048576,
+    // Each of these bits lets a group of names through: the format, the fields, the output,
+    // the connection, the password.
+    kReportFormat = std::uint64_t{1} << 24,
+    kReportFields = std::uint64_t{1} << 25,
+    kOutput = std::uint64_t{1} << 26,
+    kFtpConnection = std::uint64_t{1} << 27,
+    kPasswordFile = std::uint64_t{1} << 28,
 };
 
 struct Command;
@@ -64,6 +71,18 @@ struct CliOptions {
     std::optional<std::string> maxSize;
     std::optional<std::string> name;
     std::vector<std::string> excludes;
+    // report: --html / --xml, the optional fields, the change log instead, the file to write.
+    bool html = false;
+    bool xml = false;
+    bool withCategory = false;
+    bool withLabel = false;
+    bool log = false;
+    std::string output;
+    // upload: the connection, and the file holding the password.
+    std::optional<std::string> server;
+    std::optional<std::string> user;
+    std::string folder;
+    std::string passwordFile;
 };
 
 struct ParsedCommandLine {

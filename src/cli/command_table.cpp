@@ -67,6 +67,18 @@ constexpr Command kCommands[] = {
      "first byte (an existing one is never replaced). With --zip DEST becomes a zip archive holding the\n"
      "newest revision of the one item named, under its file name. DEST is never the vault itself.",
      kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip, 3, kMany, runShare},
+    {"report", "report VAULT --html|--xml [--category] [--label] [--log] [-o FILE]",
+     "Writes the vault details (file name, description, date, revision, optional category and label,\n"
+     "size, in the list's default order) or, with --log, the change log, as an HTML page or an XML\n"
+     "document, to FILE or to standard output. Values are written as ASCII with character references.",
+     kHelp | kKeyFile | kReportFormat | kReportFields | kOutput, 1, 1, runReport},
+    {"upload", "upload VAULT NAME --server HOST[:PORT] --user NAME [--folder DIR] [--password-file FILE]",
+     "Sends the newest revision of the item NAME (stored name or file name) under its file name to an\n"
+     "FTP server, in passive binary mode, into DIR (default: the folder the server starts in; a leading\n"
+     "/ counts from the server's root). The password is the first line of FILE or is asked on the\n"
+     "terminal without echo; once the server took it, the desktop's secret store keeps it when one\n"
+     "answers. Server, user and folder are remembered in ftp.ini, never the password.",
+     kHelp | kKeyFile | kFtpConnection | kPasswordFile, 2, 2, runUpload},
 };
 
 }  // namespace
