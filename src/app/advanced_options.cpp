@@ -56,6 +56,7 @@ bool isBuilt(AdvancedChoice choice) {
         case AdvancedChoice::CompressionFilters:
         case AdvancedChoice::Encryption:
         case AdvancedChoice::AddFolder:
+        case AdvancedChoice::ExportDetails:
         case AdvancedChoice::ChangeLogs:
         case AdvancedChoice::Import: return true;
         default: return false;

@@ -445,6 +445,7 @@ void MainWindow::editItems() {
     EditActions actions;
     // Only a single item's editor offers it: the one row being edited.
     actions.openForEditing = [this, rows] { retrieval_->open(rows); };
+    if (keys.size() == 1) actions.upload = [this, key = keys.front()] { uploadItem(key); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();
@@ -565,6 +566,7 @@ void MainWindow::changeLogOptions() {
     ChangeLogOptionsDialog dialog(options, this);
     dialog.exec();
     if (options.result() != ChangeLogOptionsResult::Cancelled) readLogLimit(state_.changeLog, services_.folders);
+    if (options.result() == ChangeLogOptionsResult::ViewRequested) exportLog();
 }
 
 void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryption(state_, services_.prompts))); }
