@@ -37,8 +37,10 @@ protected:
         dir.write("root/incoming/keep.txt", "keep me");
     }
 
-    CliRun upload(const std::string& user, const std::string& folder, const std::string& passwordFile = "password") {
-        return cli({"upload", vault, "report.doc", "--server", server.address(), "--user", user, "--folder", folder,
+    CliRun upload(const std::string& user, const std::string& folder, const std::string& passwordFile = "password",
+                  const std::string& address = {}) {
+        return cli({"upload", vault, "report.doc", "--server", address.empty() ? server.address() : address, "--user",
+                    user, "--folder", folder,
                     "--password-file", dir.file(passwordFile)},
                    tool);
     }
@@ -66,15 +68,18 @@ TEST_F(CliUploadTest, FailuresSayWhereTheyStopped) {
         std::string passwordFile;
         std::string says;
         bool iniWritten;
+        std::string address = {};
     } cases[] = {
         {"vault", "", "wrong", "Failed to connect...", true},
         {"vault", "no/such", "password", "Failed to change directory...", false},
         {"reader", "incoming", "password", "Unable to upload...", true},
+        // The disk fills during the transfer: a partial file is no upload.
         {"full", "incoming", "password", "Unable to upload...", true},
+        {"vault", "", "password", "Failed to connect...", true, "127.0.0.1:" + std::to_string(test::closedPort())},
     };
     for (const auto& c : cases) {
         fs::remove(dir.file("bin/ftp.ini"));
-        const CliRun run = upload(c.user, c.folder, c.passwordFile);
+        const CliRun run = upload(c.user, c.folder, c.passwordFile, c.address);
         EXPECT_EQ(run.status, 1) << c.says;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(fs::exists(dir.file("bin/ftp.ini")), c.iniWritten) << c.says;
