@@ -57,6 +57,7 @@ bool isBuilt(AdvancedChoice choice) {
         case AdvancedChoice::Encryption:
         case AdvancedChoice::ScheduleSync:
         case AdvancedChoice::AddFolder:
+        case AdvancedChoice::ExportDetails:
         case AdvancedChoice::ChangeLogs:
         case AdvancedChoice::Import: return true;
         default: return false;

@@ -21,5 +21,7 @@ int runLoad(CliContext& context);
 int runImport(CliContext& context);
 int runShare(CliContext& context);
 int runSchedule(CliContext& context);
+int runReport(CliContext& context);
+int runUpload(CliContext& context);
 
 }  // namespace arkelon::cli

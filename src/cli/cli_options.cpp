@@ -28,6 +28,11 @@ constexpr OptionName kOptionNames[] = {
     {"--encrypt", kEncrypt, false},     {"--zip", kZip, false},        {"--share-key-file", kShareKeyFile, true},
     {"--daily", kDaily, true},          {"--weekly", kWeekly, true},   {"--monthly", kMonthly, true},
     {"--remove", kRemove, false},       {"--show", kShow, false},
+    {"--html", kReportFormat, false},   {"--xml", kReportFormat, false},
+    {"--category", kReportFields, false}, {"--label", kReportFields, false}, {"--log", kReportFields, false},
+    {"-o", kOutput, true},              {"--output", kOutput, true},
+    {"--server", kFtpConnection, true}, {"--user", kFtpConnection, true}, {"--folder", kFtpConnection, true},
+    {"--password-file", kPasswordFile, true},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -41,8 +46,9 @@ std::optional<int64_t> parseCount(std::string_view text) {
 }
 
 // Stores one option's value; the refusal text when it is malformed.
-std::string applyOption(CliOptions& options, CliOption option, const std::string& value) {
-    switch (option) {
+std::string applyOption(CliOptions& options, const OptionName& given, const std::string& value) {
+    const std::string_view name = given.name;
+    switch (given.option) {
     case kHelp: options.help = true; break;
     case kRecursive: options.recursive = true; break;
     case kJson: options.json = true; break;
@@ -77,6 +83,19 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
     case kMonthly: options.monthly = value; break;
     case kRemove: options.remove = true; break;
     case kShow: options.show = true; break;
+    case kReportFormat: (name == "--html" ? options.html : options.xml) = true; break;
+    case kReportFields:
+        if (name == "--category") options.withCategory = true;
+        if (name == "--label") options.withLabel = true;
+        if (name == "--log") options.log = true;
+        break;
+    case kOutput: options.output = value; break;
+    case kFtpConnection:
+        if (name == "--server") options.server = value;
+        if (name == "--user") options.user = value;
+        if (name == "--folder") options.folder = value;
+        break;
+    case kPasswordFile: options.passwordFile = value; break;
     }
     return {};
 }
@@ -96,8 +115,9 @@ std::string parseOptions(const Command& command, const std::vector<std::string>&
         const size_t equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
         const OptionName* known = nullptr;
+        // A name may mean one thing to one subcommand and another to the next (--category).
         for (const OptionName& candidate : kOptionNames)
-            if (candidate.name == name) known = &candidate;
+            if (candidate.name == name && (!known || (command.options & candidate.option))) known = &candidate;
         if (!known || !(command.options & known->option))
             return "'" + std::string(name) + "' is not an option of " + std::string(command.name);
         std::string value;
@@ -112,7 +132,7 @@ std::string parseOptions(const Command& command, const std::vector<std::string>&
         } else if (equals != std::string::npos) {
             return std::string(name) + " takes no value";
         }
-        if (std::string refusal = applyOption(options, known->option, value); !refusal.empty()) return refusal;
+        if (std::string refusal = applyOption(options, *known, value); !refusal.empty()) return refusal;
     }
     return {};
 }

@@ -39,6 +39,13 @@ enum CliOption : std::uint64_t {
     kMonthly = 1ull << 31,
     kRemove = 1ull << 32,
     kShow = 1ull << 33,
+    // Each of these bits lets a group of names through: the format, the fields, the output,
+    // the connection, the password.
+    kReportFormat = std::uint64_t{1} << 24,
+    kReportFields = std::uint64_t{1} << 25,
+    kOutput = std::uint64_t{1} << 26,
+    kFtpConnection = std::uint64_t{1} << 27,
+    kPasswordFile = std::uint64_t{1} << 28,
 };
 
 struct Command;
@@ -75,6 +82,18 @@ struct CliOptions {
     std::optional<std::string> monthly;
     bool remove = false;
     bool show = false;
+    // report: --html / --xml, the optional fields, the change log instead, the file to write.
+    bool html = false;
+    bool xml = false;
+    bool withCategory = false;
+    bool withLabel = false;
+    bool log = false;
+    std::string output;
+    // upload: the connection, and the file holding the password.
+    std::optional<std::string> server;
+    std::optional<std::string> user;
+    std::string folder;
+    std::string passwordFile;
 };
 
 struct ParsedCommandLine {

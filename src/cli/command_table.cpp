@@ -79,6 +79,18 @@ constexpr Command kCommands[] = {
      "crontab. --remove takes both away; --show prints what is scheduled. Each run leaves a Sync log\n"
      "beside the program. The cron daemon must be running for the task to fire.",
      kHelp | kDaily | kWeekly | kMonthly | kRemove | kShow, 0, 2, runSchedule},
+    {"report", "report VAULT --html|--xml [--category] [--label] [--log] [-o FILE]",
+     "Writes the vault details (file name, description, date, revision, optional category and label,\n"
+     "size, in the list's default order) or, with --log, the change log, as an HTML page or an XML\n"
+     "document, to FILE or to standard output. Values are written as ASCII with character references.",
+     kHelp | kKeyFile | kReportFormat | kReportFields | kOutput, 1, 1, runReport},
+    {"upload", "upload VAULT NAME --server HOST[:PORT] --user NAME [--folder DIR] [--password-file FILE]",
+     "Sends the newest revision of the item NAME (stored name or file name) under its file name to an\n"
+     "FTP server, in passive binary mode, into DIR (default: the folder the server starts in; a leading\n"
+     "/ counts from the server's root). The password is the first line of FILE or is asked on the\n"
+     "terminal without echo; once the server took it, the desktop's secret store keeps it when one\n"
+     "answers. Server, user and folder are remembered in ftp.ini, never the password.",
+     kHelp | kKeyFile | kFtpConnection | kPasswordFile, 2, 2, runUpload},
 };
 
 }  // namespace

@@ -48,15 +48,16 @@ bool readLine(int fd, std::string& line) {
     return true;
 }
 
-std::optional<std::string> fromFile(const std::string& keyFile) {
+// `what` names the secret: "key", "password".
+std::optional<std::string> fromFile(const std::string& keyFile, const std::string& what = "key") {
     const Descriptor file(::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC));
     std::string key;
     if (file.get() < 0 || !readLine(file.get(), key)) {
-        tell("Unable to read the key file " + keyFile + ": " + systemErrorText(errno));
+        tell("Unable to read the " + what + " file " + keyFile + ": " + systemErrorText(errno));
         return std::nullopt;
     }
     if (key.empty()) {
-        tell("The key file " + keyFile + " holds no key on its first line.");
+        tell("The " + what + " file " + keyFile + " holds no " + what + " on its first line.");
         return std::nullopt;
     }
     return key;
@@ -104,6 +105,19 @@ std::optional<std::string> fromTerminal(const std::string& vaultPath, bool confi
 
 std::optional<std::string> readVaultKey(const std::string& keyFile, const std::string& vaultPath, bool confirm) {
     return keyFile.empty() ? fromTerminal(vaultPath, confirm) : fromFile(keyFile);
+}
+
+std::optional<std::string> readPassword(const std::string& passwordFile, const std::string& question) {
+    if (!passwordFile.empty()) return fromFile(passwordFile, "password");
+    const Descriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (tty.get() < 0) {
+        tell("No terminal to ask for the password; use --password-file FILE.");
+        return std::nullopt;
+    }
+    std::optional<std::string> password = askOnce(tty.get(), question);
+    if (password && !password->empty()) return password;
+    tell("No password was typed.");
+    return std::nullopt;
 }
 
 }  // namespace arkelon::cli

@@ -10,4 +10,7 @@ namespace arkelon::cli {
 // Tells why when there is none.
 std::optional<std::string> readVaultKey(const std::string& keyFile, const std::string& vaultPath, bool confirm);
 
+// A password the same way: the first line of `passwordFile`, or asked with `question`.
+std::optional<std::string> readPassword(const std::string& passwordFile, const std::string& question);
+
 }  // namespace arkelon::cli

@@ -457,6 +457,7 @@ void MainWindow::editItems() {
     actions.email = [this, keys] { emailItems(keys); };
     if (keys.size() == 1)
         actions.shortcut = [this, key = keys.front()] { createItemShortcutFromWindow(services_, state_.vault, key); };
+    if (keys.size() == 1) actions.upload = [this, key = keys.front()] { uploadItem(key); };
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();
@@ -585,6 +586,7 @@ void MainWindow::changeLogOptions() {
     ChangeLogOptionsDialog dialog(options, this);
     dialog.exec();
     if (options.result() != ChangeLogOptionsResult::Cancelled) readLogLimit(state_.changeLog, services_.folders);
+    if (options.result() == ChangeLogOptionsResult::ViewRequested) exportLog();
 }
 
 void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryption(state_, services_.prompts))); }

@@ -33,6 +33,7 @@ class ItemRemoval;
 class ItemRetrieval;
 class OpenWithApp;
 class QtResultLog;
+struct ReportServices;
 class SoundSettings;
 class SystemInfo;
 
@@ -113,6 +114,10 @@ private:
     void functionKey(int key);
     void compressionFilters();
     void changeLogOptions();
+    ReportServices reportServices();
+    void exportDetails();
+    void exportLog();
+    void uploadItem(const std::string& rowKey);
     void toggleEncryption();
     void about();
     // F7 and dropped paths: folder loads, whose rows show while they run.

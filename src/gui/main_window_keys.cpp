@@ -40,6 +40,7 @@ void MainWindow::functionKey(int key) {
             });
             break;
         case Qt::Key_F7: runGuarded(key, [this] { addFolderToVault(); }); break;
+        case Qt::Key_F8: runGuarded(key, [this] { exportDetails(); }); break;
         case Qt::Key_F9: runGuarded(key, [this] { changeLogOptions(); }); break;
         case Qt::Key_F11: runGuarded(key, [this] { importItems(); }); break;
         default: break;

@@ -190,7 +190,7 @@ TEST_F(AdvancedOptionsTest, TurningTalkOffAsksNothingAndSilencesTheNextTip) {
 TEST_F(AdvancedOptionsTest, ChoicesNotBuiltCannotBeChosenAndTheirKeysSaySo) {
     talkOn();
     auto options = make({"", 1, false, isBuilt});
-    for (AdvancedChoice choice : {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan, AdvancedChoice::ExportDetails}) {
+    for (AdvancedChoice choice : {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan}) {
         EXPECT_FALSE(options.available(choice));
         options.choose(choice);
         EXPECT_EQ(options.choice(), AdvancedChoice::None);
@@ -198,7 +198,8 @@ TEST_F(AdvancedOptionsTest, ChoicesNotBuiltCannotBeChosenAndTheirKeysSaySo) {
     EXPECT_TRUE(speech.spoken.empty());
     EXPECT_FALSE(options.saveEnabled());
     for (AdvancedChoice choice : {AdvancedChoice::CompressionFilters, AdvancedChoice::Encryption, AdvancedChoice::AddFolder,
-                                  AdvancedChoice::ChangeLogs, AdvancedChoice::Import, AdvancedChoice::ScheduleSync})
+                                  AdvancedChoice::ExportDetails, AdvancedChoice::ChangeLogs, AdvancedChoice::Import,
+                                  AdvancedChoice::ScheduleSync})
         EXPECT_TRUE(options.available(choice));
     EXPECT_EQ(notAvailableText(AdvancedChoice::Import), "F11 - Import Vault, Zip, Rar is not available yet.     ");
     EXPECT_EQ(notAvailableText(AdvancedChoice::ScreenCapture), "F2 - Screen Capture Into Vault is not available yet.     ");

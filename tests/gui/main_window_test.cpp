@@ -167,8 +167,7 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
 
 TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {
     const std::pair<Qt::Key, std::string> keys[] = {
-        {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"},
-        {Qt::Key_F8, "F8 - Export Vault Details"}};
+        {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"}};
     for (const std::string& vault : {std::string(), vaultOfItems(2)}) {
         auto window = open(vault);
         for (const auto& [key, command] : keys) {
@@ -192,9 +191,9 @@ TEST_F(MainWindowTest, EscapeAfterAKeyNotBuiltClosesTheBoxNotTheWindow) {
         if (auto* message = qobject_cast<QMessageBox*>(box)) said = message->text();
         QTest::keyClick(box ? box : &window, Qt::Key_Escape);
     });
-    QTest::keyClick(&window, Qt::Key_F8);
+    QTest::keyClick(&window, Qt::Key_F2);
     QCoreApplication::processEvents();
-    EXPECT_EQ(said, "F8 - Export Vault Details is not available yet.     ");
+    EXPECT_EQ(said, "F2 - Screen Capture Into Vault is not available yet.     ");
     EXPECT_TRUE(window.isVisible());
     window.hide();
 }
