@@ -19,5 +19,6 @@ int runFind(CliContext& context);
 int runLoad(CliContext& context);
 int runImport(CliContext& context);
 int runShare(CliContext& context);
+int runBackup(CliContext& context);
 
 }  // namespace arkelon::cli

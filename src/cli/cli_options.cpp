@@ -26,6 +26,7 @@ constexpr OptionName kOptionNames[] = {
     {"--exclude", kExclude, true},
     {"--source-key-file", kSourceKeyFile, true},
     {"--encrypt", kEncrypt, false},     {"--zip", kZip, false},        {"--share-key-file", kShareKeyFile, true},
+    {"--drive", kDrive, true},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -70,6 +71,7 @@ std::string applyOption(CliOptions& options, CliOption option, const std::string
     case kMaxSize: options.maxSize = value; break;
     case kName: options.name = value; break;
     case kExclude: options.excludes.push_back(value); break;
+    case kDrive: options.drive = value; break;
     }
     return {};
 }

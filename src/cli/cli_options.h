@@ -34,6 +34,7 @@ enum CliOption : std::uint64_t {
     kEncrypt = 262144,
     kZip = 524288,
     kShareKeyFile = 1048576,
+    kDrive = 1ULL << 38,
 };
 
 struct Command;
@@ -64,6 +65,8 @@ struct CliOptions {
     std::optional<std::string> maxSize;
     std::optional<std::string> name;
     std::vector<std::string> excludes;
+    // The drive of a backup: a device or "stdio:" and an image file's path.
+    std::string drive;
 };
 
 struct ParsedCommandLine {

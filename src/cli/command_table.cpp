@@ -67,6 +67,12 @@ constexpr Command kCommands[] = {
      "first byte (an existing one is never replaced). With --zip DEST becomes a zip archive holding the\n"
      "newest revision of the one item named, under its file name. DEST is never the vault itself.",
      kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip, 3, kMany, runShare},
+    {"backup", "backup VAULT --drive ADDRESS",
+     "Burns the vault file as it lies on disk (a secure vault stays encrypted) onto the disc in the drive\n"
+     "ADDRESS (e.g. /dev/sr0), or into the image file PATH with --drive stdio:PATH: an ISO 9660 disc\n"
+     "labelled Archive with Rock Ridge and Joliet names, holding the one file, finalized. Close the vault\n"
+     "in the window first.",
+     kHelp | kDrive, 1, 1, runBackup},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // held between calls.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace arkelon {
@@ -34,6 +35,9 @@ enum class DiscResult {
     NotErasable,
     UnableToErase,
 };
+
+// The status line's words for how a burn or erase ended.
+std::string_view discResultText(DiscResult result);
 
 // What a running burn or erase reports, from the caller's thread, a few times a second.
 enum class DiscStage { Writing, Finalizing, Erasing };
