@@ -18,6 +18,7 @@
 #include "app/associated_app.h"
 #include "app/change_log_options.h"
 #include "app/command_guard.h"
+#include "app/disc_backup.h"
 #include "app/edit_command.h"
 #include "app/enabling_rules.h"
 #include "app/find_item.h"
@@ -42,6 +43,7 @@
 #include "gui/bitmap_button.h"
 #include "gui/change_log_options_dialog.h"
 #include "gui/compression_filters_dialog.h"
+#include "gui/disc_backup_window.h"
 #include "gui/find_item_dialog.h"
 #include "gui/help_window.h"
 #include "gui/import_dialog.h"
@@ -55,6 +57,7 @@
 #include "gui/qt_result_log.h"
 #include "gui/splash_window.h"
 #include "gui/vault_details_dialog.h"
+#include "platform/linux/libburn_disc_burner.h"
 #include "platform/linux/xdg_email_client.h"
 
 namespace arkelon {
@@ -95,6 +98,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     retrieval_ = std::make_unique<ItemRetrieval>(itemContext, services_.apps, *resultLog_);
     removal_ = std::make_unique<ItemRemoval>(itemContext);
     mail_ = std::make_unique<XdgEmailClient>();
+    burner_ = std::make_unique<LibburnDiscBurner>(extraDriveAddresses());
 
     setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
@@ -355,8 +359,19 @@ void MainWindow::buttonClicked(int id) {
             break;
         case kOpen:
         case kNew: vaultCommand(id); break;
+        case kBackup: backupToDisc(); break;
         default: break;
     }
+}
+
+void MainWindow::backupToDisc() {
+    const auto tip = [this](std::string_view sentence) { speakTip(sentence); };
+    const bool reopened = backupVaultToDisc(state_, *listServices_, [this, &tip](const std::string& archive) {
+        runDiscBackupWindow(*burner_, archive, tip, this);
+    });
+    if (!reopened) return;
+    setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
+    refreshAll();
 }
 
 void MainWindow::shareItems() {
@@ -572,7 +587,8 @@ void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryp
 void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
 
 void MainWindow::reject() {
-    if (folderLoading_) return;
+    // A burn still holds the drive and a copy of the vault is being made: the window stays.
+    if (folderLoading_ || busy_[kBackup]) return;
     if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
     runCloseSequence(state_, *listServices_);
     model_->refresh();
