@@ -31,6 +31,7 @@
 #include "app/synchronize_vault.h"
 #include "app/vault_keys.h"
 #include "app/vault_management.h"
+#include "app/virus_scan.h"
 #include "app/voice_tip.h"
 #include "core/common/path_rules.h"
 #include "core/pack/compression_filters.h"
@@ -53,10 +54,12 @@
 #include "gui/path_list_dialog.h"
 #include "gui/qt_edit_dialogs.h"
 #include "gui/qt_look.h"
+#include "gui/qt_program_starter.h"
 #include "gui/qt_progress.h"
 #include "gui/qt_result_log.h"
 #include "gui/splash_window.h"
 #include "gui/vault_details_dialog.h"
+#include "gui/virus_scan_dialog.h"
 #include "platform/linux/libburn_disc_burner.h"
 #include "platform/linux/xdg_email_client.h"
 
@@ -99,6 +102,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     removal_ = std::make_unique<ItemRemoval>(itemContext);
     mail_ = std::make_unique<XdgEmailClient>();
     burner_ = std::make_unique<LibburnDiscBurner>(extraDriveAddresses());
+    starter_ = std::make_unique<QtProgramStarter>(this);
 
     setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
@@ -460,6 +464,14 @@ void MainWindow::editItems() {
     EditActions actions;
     // Only a single item's editor offers it: the one row being edited.
     actions.openForEditing = [this, rows] { retrieval_->open(rows); };
+    if (const auto key = keys.size() == 1 ? parseRowKey(keys.front()) : std::nullopt) {
+        actions.virusScan = [this, key = *key] {
+            ItemCommandContext scanContext{state_, *listServices_, services_.speech};
+            virusScanItem(scanContext, key, *starter_, [this](ScanDialogRules& rules, const std::string& name) {
+                return VirusScanDialog(rules, services_.folders, name, this).exec() == QDialog::Accepted;
+            });
+        };
+    }
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();

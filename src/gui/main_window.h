@@ -22,6 +22,7 @@ namespace arkelon {
 
 class BitmapButton;
 class DiscBurner;
+class ProgramStarter;
 struct FolderLoadContext;
 class FileTypeNames;
 class ItemListModel;
@@ -134,6 +135,8 @@ private:
     std::unique_ptr<ItemRemoval> removal_;
     std::unique_ptr<MailClient> mail_;
     std::unique_ptr<DiscBurner> burner_;
+    // Virus scanners run on after the command that started them.
+    std::unique_ptr<ProgramStarter> starter_;
     std::map<int, BitmapButton*> buttons_;
     std::map<int, bool> busy_;
     std::map<int, QLabel*> icons_;
