@@ -135,6 +135,7 @@ void virusScanItem(ItemCommandContext& context, const ItemKey& key, ProgramStart
     Prompts& prompts = services.prompts;
     const std::string fileName = shortName(key.name);
     const std::string workFile = services.folders.temp() + fileName;
+    ensureFolder(services.folders.temp());
     emptyFolder(services.folders.temp());
     // A stored name ending in a separator, or "." or "..", names no file in Temp.
     const bool named = !fileName.empty() && fileName != "." && fileName != "..";
