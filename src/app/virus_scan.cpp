@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/item_command_context.h"
@@ -43,6 +44,22 @@ std::string outputTail(const std::string& output) {
 }
 
 }  // namespace
+
+std::string defaultScanner() {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const size_t end = folders.find(':');
+        const std::string_view folder = folders.substr(0, end);
+        if (!folder.empty() && folder.front() == '/') {
+            const std::string candidate = withTrailingSeparator(folder) + "clamscan";
+            if (isRunnableFile(candidate)) return candidate;
+        }
+        if (end == std::string_view::npos) break;
+        folders.remove_prefix(end + 1);
+    }
+    return {};
+}
 
 ScannerChoice readScannerChoice(const ProgramFolders& folders) {
     ScannerChoice choice;
@@ -127,7 +144,9 @@ void virusScanItem(ItemCommandContext& context, const ItemKey& key, ProgramStart
                    const RunScanDialog& runDialog) {
     ListServices& services = context.services;
     voiceTip(services.folders, context.speech, kVirusScanTip);
-    ScanDialogRules rules(readScannerChoice(services.folders), services.prompts);
+    ScannerChoice remembered = readScannerChoice(services.folders);
+    if (remembered.path.empty()) remembered.path = defaultScanner();
+    ScanDialogRules rules(std::move(remembered), services.prompts);
     const bool scan = runDialog(rules, key.name);
     writeScannerChoice(services.folders, rules.choice());
     if (!scan) return;

@@ -33,6 +33,9 @@ struct ScannerChoice {
 ScannerChoice readScannerChoice(const ProgramFolders& folders);
 bool writeScannerChoice(const ProgramFolders& folders, const ScannerChoice& choice);
 
+// ClamAV's clamscan found on PATH: the scanner offered until one is chosen. Empty when none.
+std::string defaultScanner();
+
 // Blanks separate words and double quotes group them; nothing else has a meaning.
 std::vector<std::string> splitParameters(std::string_view parameters);
 

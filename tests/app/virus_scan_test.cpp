@@ -5,6 +5,7 @@
 
 #include "core/store/item_key.h"
 #include "item_commands_fixture.h"
+#include "support/scoped_environment.h"
 
 namespace arkelon {
 namespace {
@@ -99,6 +100,8 @@ TEST_F(VirusScanTest, AScannerThatCannotRunIsToldAndNothingStarts) {
 TEST_F(VirusScanTest, CancelStillRemembersTheChosenScannerAndStartsNothing) {
     const std::string name = source("a.txt");
     store({{name, "a"}});
+    test::ScopedEnvironment env;
+    env.set("PATH", dir.file("no scanner here"));
     prompts.queue(std::optional<std::string>(dir.file("scanner")));
     scan(name, [this](ScanDialogRules& rules) {
         EXPECT_FALSE(rules.scanEnabled());
@@ -109,6 +112,27 @@ TEST_F(VirusScanTest, CancelStillRemembersTheChosenScannerAndStartsNothing) {
     });
     EXPECT_TRUE(starter.started.empty());
     EXPECT_EQ(dir.read("vscan.ini"), "VirusScan:" + dir.file("scanner") + "\nParam:-i\n");
+}
+
+TEST_F(VirusScanTest, ClamscanOnThePathIsOfferedUntilAScannerIsChosen) {
+    const std::string name = source("a.txt");
+    store({{name, "a"}});
+    fs::create_directories(dir.file("bin"));
+    fs::copy_file(dir.file("scanner"), dir.file("bin/clamscan"));
+    test::ScopedEnvironment env;
+    env.set("PATH", "relative/bin:" + dir.file("bin") + ":/usr/bin");
+    std::string offered;
+    scan(name, [&offered](ScanDialogRules& rules) {
+        offered = rules.choice().path;
+        return false;
+    });
+    EXPECT_EQ(offered, dir.file("bin/clamscan"));
+    writeScannerChoice(folders, {dir.file("scanner"), ""});
+    scan(name, [&offered](ScanDialogRules& rules) {
+        offered = rules.choice().path;
+        return false;
+    });
+    EXPECT_EQ(offered, dir.file("scanner")) << "a chosen scanner wins";
 }
 
 TEST(ScannerChoice, LongLinesAreReadWholeAndRoundTrip) {
