@@ -53,7 +53,6 @@ TEST_F(DiscBackupDialogTest, DrivesDecideTheStatusAndTheControls) {
     for (const Case& c : cases) {
         burner.drives_ = c.drives;
         DiscBackupDialog d = make();
-        dialog = &d;
         d.open();
         d.select(c.select);
         EXPECT_EQ(d.status(), c.status);
