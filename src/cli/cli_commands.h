@@ -23,5 +23,6 @@ int runShare(CliContext& context);
 int runSchedule(CliContext& context);
 int runReport(CliContext& context);
 int runUpload(CliContext& context);
+int runBackup(CliContext& context);
 
 }  // namespace arkelon::cli

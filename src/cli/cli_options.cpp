@@ -33,6 +33,7 @@ constexpr OptionName kOptionNames[] = {
     {"-o", kOutput, true},              {"--output", kOutput, true},
     {"--server", kFtpConnection, true}, {"--user", kFtpConnection, true}, {"--folder", kFtpConnection, true},
     {"--password-file", kPasswordFile, true},
+    {"--drive", kDrive, true},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -96,6 +97,7 @@ std::string applyOption(CliOptions& options, const OptionName& given, const std:
         if (name == "--folder") options.folder = value;
         break;
     case kPasswordFile: options.passwordFile = value; break;
+    case kDrive: options.drive = value; break;
     }
     return {};
 }

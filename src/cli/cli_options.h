@@ -34,11 +34,11 @@ enum CliOption : std::uint64_t {
     kEncrypt = 262144,
     kZip = 524288,
     kShareKeyFile = 1048576,
-    kDaily = 1ull << 29,
-    kWeekly = 1ull << 30,
-    kMonthly = 1ull << 31,
-    kRemove = 1ull << 32,
-    kShow = 1ull << 33,
+    kDaily = std::uint64_t{1} << 29,
+    kWeekly = std::uint64_t{1} << 30,
+    kMonthly = std::uint64_t{1} << 31,
+    kRemove = std::uint64_t{1} << 32,
+    kShow = std::uint64_t{1} << 33,
     // Each of these bits lets a group of names through: the format, the fields, the output,
     // the connection, the password.
     kReportFormat = std::uint64_t{1} << 24,
@@ -46,6 +46,7 @@ enum CliOption : std::uint64_t {
     kOutput = std::uint64_t{1} << 26,
     kFtpConnection = std::uint64_t{1} << 27,
     kPasswordFile = std::uint64_t{1} << 28,
+    kDrive = std::uint64_t{1} << 38,
 };
 
 struct Command;
@@ -94,6 +95,8 @@ struct CliOptions {
     std::optional<std::string> user;
     std::string folder;
     std::string passwordFile;
+    // The drive of a backup: a device or "stdio:" and an image file's path.
+    std::string drive;
 };
 
 struct ParsedCommandLine {

@@ -91,6 +91,12 @@ constexpr Command kCommands[] = {
      "terminal without echo; once the server took it, the desktop's secret store keeps it when one\n"
      "answers. Server, user and folder are remembered in ftp.ini, never the password.",
      kHelp | kKeyFile | kFtpConnection | kPasswordFile, 2, 2, runUpload},
+    {"backup", "backup VAULT --drive ADDRESS",
+     "Burns the vault file as it lies on disk (a secure vault stays encrypted) onto the disc in the drive\n"
+     "ADDRESS (e.g. /dev/sr0), or into the image file PATH with --drive stdio:PATH: an ISO 9660 disc\n"
+     "labelled Archive with Rock Ridge and Joliet names, holding the one file, finalized. Close the vault\n"
+     "in the window first.",
+     kHelp | kDrive, 1, 1, runBackup},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/associated_app.h"
 #include "app/change_log_options.h"
 #include "app/command_guard.h"
+#include "app/disc_backup.h"
 #include "app/edit_command.h"
 #include "app/email_command.h"
 #include "app/enabling_rules.h"
@@ -31,6 +32,7 @@
 #include "app/synchronize_vault.h"
 #include "app/vault_keys.h"
 #include "app/vault_management.h"
+#include "app/virus_scan.h"
 #include "app/voice_tip.h"
 #include "core/common/path_rules.h"
 #include "core/pack/compression_filters.h"
@@ -43,6 +45,7 @@
 #include "gui/bitmap_button.h"
 #include "gui/change_log_options_dialog.h"
 #include "gui/compression_filters_dialog.h"
+#include "gui/disc_backup_window.h"
 #include "gui/find_item_dialog.h"
 #include "gui/help_window.h"
 #include "gui/import_dialog.h"
@@ -54,10 +57,13 @@
 #include "gui/path_list_dialog.h"
 #include "gui/qt_edit_dialogs.h"
 #include "gui/qt_look.h"
+#include "gui/qt_program_starter.h"
 #include "gui/qt_progress.h"
 #include "gui/qt_result_log.h"
 #include "gui/splash_window.h"
 #include "gui/vault_details_dialog.h"
+#include "gui/virus_scan_dialog.h"
+#include "platform/linux/libburn_disc_burner.h"
 #include "platform/linux/xdg_email_client.h"
 
 namespace arkelon {
@@ -99,6 +105,8 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     removal_ = std::make_unique<ItemRemoval>(itemContext);
     mail_ = std::make_unique<XdgEmailClient>();
     pruneMailCopies();
+    burner_ = std::make_unique<LibburnDiscBurner>(extraDriveAddresses());
+    starter_ = std::make_unique<QtProgramStarter>(this);
 
     setWindowSizeLimits(this, kClientWidth, kClientHeight);
     layOut();
@@ -359,8 +367,19 @@ void MainWindow::buttonClicked(int id) {
             break;
         case kOpen:
         case kNew: vaultCommand(id); break;
+        case kBackup: backupToDisc(); break;
         default: break;
     }
+}
+
+void MainWindow::backupToDisc() {
+    const auto tip = [this](std::string_view sentence) { speakTip(sentence); };
+    const bool reopened = backupVaultToDisc(state_, *listServices_, [this, &tip](const std::string& archive) {
+        runDiscBackupWindow(*burner_, archive, tip, this);
+    });
+    if (!reopened) return;
+    setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
+    refreshAll();
 }
 
 void MainWindow::shareItems() {
@@ -458,6 +477,14 @@ void MainWindow::editItems() {
     if (keys.size() == 1)
         actions.shortcut = [this, key = keys.front()] { createItemShortcutFromWindow(services_, state_.vault, key); };
     if (keys.size() == 1) actions.upload = [this, key = keys.front()] { uploadItem(key); };
+    if (const auto key = keys.size() == 1 ? parseRowKey(keys.front()) : std::nullopt) {
+        actions.virusScan = [this, key = *key] {
+            ItemCommandContext scanContext{state_, *listServices_, services_.speech};
+            virusScanItem(scanContext, key, *starter_, [this](ScanDialogRules& rules, const std::string& name) {
+                return VirusScanDialog(rules, services_.folders, name, this).exec() == QDialog::Accepted;
+            });
+        };
+    }
     EditContext context{state_, *listServices_, services_.speech, dialogs, *resultLog_, services_.fileTypes, actions};
     const EditOutcome outcome = editCommand(context, keys);
     if (outcome.categoriesChanged) showCategories();
@@ -594,7 +621,8 @@ void MainWindow::toggleEncryption() { setWindowTitle(qText(arkelon::toggleEncryp
 void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
 
 void MainWindow::reject() {
-    if (folderLoading_) return;
+    // A burn still holds the drive and a copy of the vault is being made: the window stays.
+    if (folderLoading_ || busy_[kBackup]) return;
     if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
     runCloseSequence(state_, *listServices_);
     model_->refresh();

@@ -21,6 +21,8 @@ class QTreeView;
 namespace arkelon {
 
 class BitmapButton;
+class DiscBurner;
+class ProgramStarter;
 struct FolderLoadContext;
 class FileTypeNames;
 class ItemListModel;
@@ -126,6 +128,8 @@ private:
     // The Load button: a search, its result list, then a load like a folder's.
     void searchAndLoad();
     FolderLoadContext folderLoadContext();
+    // The Backup button: copy, reopen, then the CD/DVD Backup dialog.
+    void backupToDisc();
 
     MainWindowServices services_;
     MainState state_;
@@ -136,6 +140,9 @@ private:
     std::unique_ptr<ItemRetrieval> retrieval_;
     std::unique_ptr<ItemRemoval> removal_;
     std::unique_ptr<MailClient> mail_;
+    std::unique_ptr<DiscBurner> burner_;
+    // Virus scanners run on after the command that started them.
+    std::unique_ptr<ProgramStarter> starter_;
     std::map<int, BitmapButton*> buttons_;
     std::map<int, bool> busy_;
     std::map<int, QLabel*> icons_;

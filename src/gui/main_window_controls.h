@@ -31,7 +31,7 @@ inline constexpr ButtonPlace kButtons[] = {
     {kAdvanced, true, 601, {193, 192, 194, 191}, "advanced vault options"},
     {kHelp, true, 683, {197, 196, 198, 195}, "Arkelon help, tips and step by step instructions"},
     {kSync, false, 27, {201, 200, 202, 199}, "synchronize your current vault"},
-    {kBackup, false, 109, {205, 204, 206, 203}, "backup your current vault to a CD or a DVD", false},
+    {kBackup, false, 109, {205, 204, 206, 203}, "backup your current vault to a CD or a DVD"},
     {kRestoreAll, false, 191, {209, 208, 210, 207}, "restore your PC files with your vault items"},
     {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault"},
     {kOpen, false, 355, {217, 216, 218, 215}, "open another vault"},

@@ -143,8 +143,8 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
     window->show();
     clickRow(*window, 1);
     std::vector<QWidget*> greyed;
-    for (int id : {kViewButton, kPrintButton, kBackupButton, kShareButton}) greyed.push_back(window->button(id));
-    ASSERT_EQ(greyed.size(), 4u);
+    for (int id : {kViewButton, kPrintButton, kShareButton}) greyed.push_back(window->button(id));
+    ASSERT_EQ(greyed.size(), 3u);
     for (QWidget* control : greyed) {
         SCOPED_TRACE(control->toolTip().toStdString());
         EXPECT_FALSE(control->isEnabled());
@@ -158,6 +158,7 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
     EXPECT_TRUE(window->button(kAddButton)->isEnabled());
     EXPECT_TRUE(window->button(kSyncButton)->isEnabled());
     EXPECT_TRUE(window->button(kLoadButton)->isEnabled());
+    EXPECT_TRUE(window->button(kBackupButton)->isEnabled());
     for (auto* icon : window->findChildren<QLabel*>()) {
         if (icon->toolTip() == "find vault item") {
             EXPECT_TRUE(icon->isEnabled());

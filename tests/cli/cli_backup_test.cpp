@@ -1,0 +1,73 @@
+// backup burns real vault files into image files, read back with xorriso.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_fixture.h"
+#include "platform/linux/child_process.h"
+
+namespace arkelon {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliBackupTest : public ::testing::Test, public test::CliFixture {
+protected:
+    void SetUp() override {
+        const auto found = runProcess({"sh", "-c", "command -v xorriso"});
+        if (!found || found->exitCode != 0) GTEST_SKIP() << "xorriso is not installed: images cannot be read back";
+        dir.write("key", "Ky7rQw92zLp\n");
+        dir.write("doc.txt", std::string(200000, 'd'));
+        ASSERT_EQ(cli({"create", vault}).status, 0);
+        ASSERT_EQ(cli({"add", vault, "doc.txt"}).status, 0);
+    }
+
+    // The files on the disc image, extracted into a fresh folder.
+    std::vector<std::string> extract(const std::string& image) {
+        fs::create_directories(dir.file("out"));
+        const auto run = runProcess({"xorriso", "-osirrox", "on", "-indev", image, "-extract", "/", dir.file("out")});
+        EXPECT_TRUE(run && run->exitCode == 0);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.file("out"))) names.push_back(entry.path().filename());
+        return names;
+    }
+};
+
+TEST_F(CliBackupTest, PlainAndSecureVaultsReadBackEqualToTheVaultFile) {
+    const test::CliRun plain = cli({"backup", vault, "--drive", "stdio:" + dir.file("plain.iso")});
+    EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
+    EXPECT_NE((plain.out + plain.err).find("Done..."), std::string::npos);
+    ASSERT_EQ(extract(dir.file("plain.iso")), std::vector<std::string>{"v.ddb"});
+    EXPECT_EQ(dir.read("out/v.ddb"), dir.read("v.ddb"));
+
+    ASSERT_EQ(cli({"encrypt", vault, "--key-file", "key"}).status, 0);
+    fs::remove_all(dir.file("out"));
+    const test::CliRun secure = cli({"backup", vault + "s", "--drive", "stdio:" + dir.file("secure.iso")});
+    EXPECT_EQ(secure.status, 0) << secure.out << secure.err;
+    ASSERT_EQ(extract(dir.file("secure.iso")), std::vector<std::string>{"v.ddbs"});
+    EXPECT_EQ(dir.read("out/v.ddbs"), dir.read("v.ddbs"));
+    EXPECT_EQ(dir.read("out/v.ddbs").find("SQLite format 3"), std::string::npos);
+}
+
+TEST_F(CliBackupTest, FailuresAreReportedAsFailures) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"backup", vault, "--drive", "stdio:/dev/full"}, 1, "Unable to write disk image."},
+        {{"backup", vault, "--drive", "stdio:" + dir.file("no/such/x.iso")}, 1, "Unable to set drive."},
+        {{"backup", dir.file("absent.ddb"), "--drive", "stdio:" + dir.file("x.iso")}, 1, "Unable to copy"},
+        {{"backup", vault}, 2, "needs --drive"},
+    };
+    for (const Case& c : cases) {
+        const test::CliRun run = cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.said;
+        EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << run.out << run.err;
+        EXPECT_EQ((run.out + run.err).find("Done..."), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace arkelon
