@@ -1,8 +1,8 @@
 #pragma once
-// How many bytes the storage engine may hold read or packed at once. A file waits until its
-// bytes fit; the first one waiting is the head: what is released while it waits is kept for
-// it, so a stream of small files cannot keep a big one waiting to the end, while the small
-// ones behind it still use what is free now instead of idling behind it.
+// How many bytes a bulk run may hold read or packed at once. Files take their bytes in the
+// order they asked: one that does not fit yet holds back those behind it, or a stream of small
+// files would keep a big one waiting to the end, where it would run alone. (Letting small files
+// past measured slower and bigger: the big file then waits longer and more is held at once.)
 #include <cstdint>
 #include <map>
 
@@ -14,8 +14,8 @@ public:
 
     // Lines up a file of `bytes` and returns its turn.
     uint64_t queue(uint64_t bytes);
-    // Whether the turn may take its bytes now. A file above the whole limit goes once nothing
-    // else is held.
+    // Whether the turn may take its bytes now: it is the first in line and they fit. A file
+    // above the whole limit goes once nothing else is held.
     bool admits(uint64_t turn) const;
     // Takes the turn's bytes (or gives the turn up, taking nothing).
     void admit(uint64_t turn);
@@ -25,15 +25,11 @@ public:
     uint64_t held() const { return held_; }
 
 private:
-    uint64_t need(uint64_t bytes) const { return bytes < limit_ ? bytes : limit_; }
-    void leave(uint64_t turn);
-
     const uint64_t limit_;
     uint64_t held_ = 0;
     uint64_t nextTurn_ = 0;
-    // The turns not admitted yet, with their bytes; the first is the head.
+    // The turns not admitted yet, with their bytes, in order.
     std::map<uint64_t, uint64_t> waiting_;
-    uint64_t keptForHead_ = 0;
 };
 
 }  // namespace arkelon

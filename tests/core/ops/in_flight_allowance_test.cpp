@@ -5,40 +5,21 @@
 namespace arkelon {
 namespace {
 
-TEST(InFlightAllowance, AFileThatDoesNotFitHoldsBackNoSmallerOneThatFitsWhatIsFree) {
+TEST(InFlightAllowance, FilesTakeTheirBytesInTurnSoABigOneIsNotOvertakenToTheEnd) {
     InFlightAllowance allowance(100);
     const uint64_t packing = allowance.queue(70);
     ASSERT_TRUE(allowance.admits(packing));
     allowance.admit(packing);
     const uint64_t big = allowance.queue(60);
     const uint64_t small = allowance.queue(20);
-    const uint64_t tooMany = allowance.queue(20);
-    EXPECT_FALSE(allowance.admits(big));
+    EXPECT_FALSE(allowance.admits(big)) << "only 30 bytes are free";
+    EXPECT_FALSE(allowance.admits(small)) << "it would fit, but the big one asked first";
+    allowance.release(70);
+    ASSERT_TRUE(allowance.admits(big));
+    allowance.admit(big);
     EXPECT_TRUE(allowance.admits(small));
     allowance.admit(small);
-    EXPECT_FALSE(allowance.admits(tooMany)) << "only 10 bytes are free";
-    EXPECT_EQ(allowance.held(), 90u);
-}
-
-TEST(InFlightAllowance, WhatIsReleasedWhileTheHeadWaitsIsKeptForIt) {
-    InFlightAllowance allowance(100);
-    const uint64_t first = allowance.queue(80);
-    allowance.admit(first);
-    const uint64_t head = allowance.queue(60);
-    const uint64_t small = allowance.queue(15);
-    allowance.release(30);  // 50 held, 30 of the 50 free are the head's
-    EXPECT_FALSE(allowance.admits(head));
-    EXPECT_TRUE(allowance.admits(small)) << "20 bytes are free beyond what is kept";
-    allowance.admit(small);
-    const uint64_t another = allowance.queue(15);
-    EXPECT_FALSE(allowance.admits(another)) << "only 5 bytes are free beyond what is kept";
-    allowance.release(25);  // 40 held
-    EXPECT_TRUE(allowance.admits(head));
-    EXPECT_FALSE(allowance.admits(another)) << "the head fits: its room is its own";
-    allowance.admit(head);
-    EXPECT_EQ(allowance.held(), 100u);
-    allowance.release(15);
-    EXPECT_TRUE(allowance.admits(another)) << "the next head starts with what is free";
+    EXPECT_EQ(allowance.held(), 80u);
 }
 
 TEST(InFlightAllowance, AFileAboveTheWholeLimitGoesOnceNothingElseIsHeld) {
@@ -56,13 +37,12 @@ TEST(InFlightAllowance, AFileAboveTheWholeLimitGoesOnceNothingElseIsHeld) {
     EXPECT_TRUE(allowance.admits(next));
 }
 
-TEST(InFlightAllowance, AWithdrawnHeadHandsOverToTheNextInLine) {
+TEST(InFlightAllowance, AWithdrawnTurnHandsOverToTheNextInLine) {
     InFlightAllowance allowance(100);
     const uint64_t first = allowance.queue(90);
     allowance.admit(first);
     const uint64_t head = allowance.queue(50);
-    const uint64_t next = allowance.queue(40);
-    allowance.release(40);  // kept for the head
+    const uint64_t next = allowance.queue(10);
     EXPECT_FALSE(allowance.admits(next));
     allowance.withdraw(head);
     EXPECT_TRUE(allowance.admits(next));
