@@ -114,6 +114,10 @@ private:
     void changeLogOptions();
     void toggleEncryption();
     void about();
+    // F2 (clipboard) and F3 (scanner).
+    void capturePicture(bool scanner);
+    // View and Print of the highlighted pictures.
+    void picturesCommand(bool print);
     // F7 and dropped paths: folder loads, whose rows show while they run.
     void addFolderToVault();
     void dropPaths(const std::vector<std::string>& paths);

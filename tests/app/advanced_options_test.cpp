@@ -190,16 +190,16 @@ TEST_F(AdvancedOptionsTest, TurningTalkOffAsksNothingAndSilencesTheNextTip) {
 TEST_F(AdvancedOptionsTest, ChoicesNotBuiltCannotBeChosenAndTheirKeysSaySo) {
     talkOn();
     auto options = make({"", 1, false, isBuilt});
-    for (AdvancedChoice choice : {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan, AdvancedChoice::ScheduleSync,
-                                  AdvancedChoice::ExportDetails}) {
+    for (AdvancedChoice choice : {AdvancedChoice::ScheduleSync, AdvancedChoice::ExportDetails}) {
         EXPECT_FALSE(options.available(choice));
         options.choose(choice);
         EXPECT_EQ(options.choice(), AdvancedChoice::None);
     }
     EXPECT_TRUE(speech.spoken.empty());
     EXPECT_FALSE(options.saveEnabled());
-    for (AdvancedChoice choice : {AdvancedChoice::CompressionFilters, AdvancedChoice::Encryption, AdvancedChoice::AddFolder,
-                                  AdvancedChoice::ChangeLogs, AdvancedChoice::Import})
+    for (AdvancedChoice choice : {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan, AdvancedChoice::CompressionFilters,
+                                  AdvancedChoice::Encryption, AdvancedChoice::AddFolder, AdvancedChoice::ChangeLogs,
+                                  AdvancedChoice::Import})
         EXPECT_TRUE(options.available(choice));
     EXPECT_EQ(notAvailableText(AdvancedChoice::Import), "F11 - Import Vault, Zip, Rar is not available yet.     ");
     EXPECT_EQ(notAvailableText(AdvancedChoice::ScreenCapture), "F2 - Screen Capture Into Vault is not available yet.     ");

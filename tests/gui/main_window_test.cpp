@@ -126,7 +126,8 @@ TEST_F(MainWindowTest, PicturesEnableViewAndTwoRowsDisableExtract) {
     clickRow(*window, 0);  // names sort by bytes: photo.JPG first
     ASSERT_EQ(cell(*window, 0, 0), "photo.JPG");
     EXPECT_TRUE(window->button(kExtractButton)->isEnabled());
-    EXPECT_FALSE(window->button(kViewButton)->isEnabled());  // not built yet
+    EXPECT_TRUE(window->button(kViewButton)->isEnabled());
+    EXPECT_TRUE(window->button(kPrintButton)->isEnabled());
     clickRow(*window, 1);
     EXPECT_FALSE(window->button(kViewButton)->isEnabled());
     EXPECT_TRUE(window->button(kExtractButton)->isEnabled());
@@ -143,8 +144,8 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
     window->show();
     clickRow(*window, 1);
     std::vector<QWidget*> greyed;
-    for (int id : {kViewButton, kPrintButton, kBackupButton, kShareButton}) greyed.push_back(window->button(id));
-    ASSERT_EQ(greyed.size(), 4u);
+    for (int id : {kBackupButton, kShareButton}) greyed.push_back(window->button(id));
+    ASSERT_EQ(greyed.size(), 2u);
     for (QWidget* control : greyed) {
         SCOPED_TRACE(control->toolTip().toStdString());
         EXPECT_FALSE(control->isEnabled());
@@ -167,7 +168,6 @@ TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
 
 TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {
     const std::pair<Qt::Key, std::string> keys[] = {
-        {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"},
         {Qt::Key_F6, "F6 - Schedule Synchronize"},      {Qt::Key_F8, "F8 - Export Vault Details"}};
     for (const std::string& vault : {std::string(), vaultOfItems(2)}) {
         auto window = open(vault);
