@@ -48,6 +48,8 @@ TEST_F(PictureWindowsTest, ThePreviewCoversTheScreenWithThePictureCentred) {
     };
     const Case cases[] = {
         {picture("small.png", 300, 200), {300, 200}},
+        // Read through the image formats plugin.
+        {picture("scan.tif", 120, 80), {120, 80}},
         {dir.file("missing.png"), {0, 0}},
     };
     for (const Case& c : cases) {
