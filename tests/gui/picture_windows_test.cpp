@@ -22,6 +22,7 @@
 #include "support/qt_app.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
+#include "support/sane_test_backend.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
@@ -120,6 +121,7 @@ public:
 // SANE's test scanner through a private configuration folder; SANE reads the folder's name once
 // per process, so the process keeps one and each test rewrites its files. No backend: no scanner.
 void useSaneTestScanner(const std::string& options, const std::string& backends = "test\n") {
+    test::keepSaneTestBackendLoaded();
     static const test::TempDir folder;
     setenv("SANE_CONFIG_DIR", folder.path().c_str(), 1);
     folder.write("dll.conf", backends);

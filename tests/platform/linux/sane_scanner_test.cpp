@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/sane_test_backend.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
@@ -18,6 +19,7 @@ namespace {
 // SANE reads the folder's name once per process, so every test of the process shares one and
 // rewrites its files.
 const test::TempDir& configFolder() {
+    test::keepSaneTestBackendLoaded();
     static const test::TempDir folder;
     static const bool set = setenv("SANE_CONFIG_DIR", folder.path().c_str(), 1) == 0;
     (void)set;
