@@ -36,7 +36,7 @@ inline constexpr ButtonPlace kButtons[] = {
     {kLoad, false, 273, {213, 212, 214, 211}, "search, find and load multiple files into your vault"},
     {kOpen, false, 355, {217, 216, 218, 215}, "open another vault"},
     {kNew, false, 437, {221, 220, 222, 219}, "create new vault"},
-    {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others", false},
+    {kShare, false, 519, {189, 188, 190, 187}, "share vault items as a vault with others"},
 };
 
 struct IconPlace {

@@ -139,27 +139,17 @@ TEST_F(MainWindowTest, PicturesEnableViewAndTwoRowsDisableExtract) {
     EXPECT_TRUE(window->button(kRemoveButton)->isEnabled());
 }
 
-TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
+TEST_F(MainWindowTest, WithARowHighlightedEveryBulkControlIsThereAndNoneSaysItIsNotAvailable) {
     auto window = open(vaultOfItems(3));
     window->show();
     clickRow(*window, 1);
-    std::vector<QWidget*> greyed;
-    for (int id : {kShareButton}) greyed.push_back(window->button(id));
-    ASSERT_EQ(greyed.size(), 1u);
-    for (QWidget* control : greyed) {
+    for (int id : {kAddButton, kSyncButton, kLoadButton, kBackupButton, kShareButton}) {
+        QWidget* control = window->button(id);
         SCOPED_TRACE(control->toolTip().toStdString());
-        EXPECT_FALSE(control->isEnabled());
-        EXPECT_TRUE(control->toolTip().endsWith(" - not available yet"));
-        const QPoint inside(5, 5);
-        QHelpEvent help(QEvent::ToolTip, inside, control->mapToGlobal(inside));
-        QApplication::sendEvent(control, &help);
-        EXPECT_EQ(QToolTip::text(), control->toolTip());
-        QToolTip::hideText();
+        EXPECT_TRUE(control->isEnabled());
     }
-    EXPECT_TRUE(window->button(kAddButton)->isEnabled());
-    EXPECT_TRUE(window->button(kSyncButton)->isEnabled());
-    EXPECT_TRUE(window->button(kLoadButton)->isEnabled());
-    EXPECT_TRUE(window->button(kBackupButton)->isEnabled());
+    for (QWidget* control : window->findChildren<QWidget*>())
+        EXPECT_FALSE(control->toolTip().endsWith(" - not available yet")) << control->toolTip().toStdString();
     for (auto* icon : window->findChildren<QLabel*>()) {
         if (icon->toolTip() == "find vault item") {
             EXPECT_TRUE(icon->isEnabled());
