@@ -53,8 +53,6 @@ int sliderValue(int boost) {
 
 bool isBuilt(AdvancedChoice choice) {
     switch (choice) {
-        case AdvancedChoice::ScreenCapture:
-        case AdvancedChoice::Scan:
         case AdvancedChoice::CompressionFilters:
         case AdvancedChoice::Encryption:
         case AdvancedChoice::ScheduleSync:
