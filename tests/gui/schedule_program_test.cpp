@@ -49,10 +49,18 @@ protected:
     }
 
     // As cron starts a job: nothing of the session, the home folder as the working folder.
-    ProgramRun runAsCron(const std::string& command) const {
-        return runProgram("/usr/bin/env", {"-i", "HOME=" + dir.file("home"), "LOGNAME=root", "PATH=/usr/bin:/bin",
-                                           "SHELL=/bin/sh", "/bin/sh", "-c", command},
-                          dir.file("home"));
+    // With `privateLock`, the run takes the single-instance lock in a folder of this test's own,
+    // so that another test holding the user's lock meanwhile does not refuse it.
+    ProgramRun runAsCron(const std::string& command, bool privateLock) const {
+        std::vector<std::string> arguments{"-i", "HOME=" + dir.file("home"), "LOGNAME=root", "PATH=/usr/bin:/bin",
+                                           "SHELL=/bin/sh"};
+        if (privateLock) {
+            fs::create_directories(dir.file("lock"));
+            arguments.push_back("ARKELON_LOCK_DIR=" + dir.file("lock"));
+        }
+        for (const char* word : {"/bin/sh", "-c"}) arguments.emplace_back(word);
+        arguments.push_back(command);
+        return runProgram("/usr/bin/env", arguments, dir.file("home"));
     }
 
     TempDir dir;
@@ -83,7 +91,7 @@ TEST_F(ScheduleProgramTest, TheCrontabLineRunsTheSynchronizeAsCronWould) {
         << shown.out;
 
     const std::string command = table.substr(fields.size(), table.size() - fields.size() - 1);
-    const ProgramRun fired = runAsCron(command);
+    const ProgramRun fired = runAsCron(command, true);
     EXPECT_EQ(fired.status, 0) << fired.err;
     EXPECT_EQ(syncLogs().size(), 1u);
 
@@ -165,7 +173,7 @@ TEST_F(ScheduleProgramTest, AnOpenWindowRefusesARunStartedByCron) {
         if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ProgramRun refused;
-    if (held) refused = runAsCron(shellWord(program) + " " + shellWord(folder + "task.ini"));
+    if (held) refused = runAsCron(shellWord(program) + " " + shellWord(folder + "task.ini"), false);
     ::kill(window, SIGKILL);
     ::waitpid(window, nullptr, 0);
     ASSERT_TRUE(held) << "the window never took the lock";
