@@ -15,8 +15,6 @@
 
 namespace arkelon {
 
-namespace {
-
 ItemRow rowOf(const std::string& path, int64_t revision, const std::string& description, const std::string& date,
               const PackedFile& packed, std::string category) {
     return {path + "|" + std::to_string(revision),
@@ -29,7 +27,6 @@ ItemRow rowOf(const std::string& path, int64_t revision, const std::string& desc
             "none"};
 }
 
-// The category a new item goes to; asks when the caller gave none.
 std::string categoryFor(AddContext& context, AddOutcome& outcome, const std::string& given, bool refresh) {
     if (!given.empty()) {
         if (refresh) outcome.categoriesChanged = true;
@@ -47,8 +44,6 @@ void showProblem(Prompts& prompts, const StoreFileResult& result) {
     else
         showError(prompts, paddedText(result.reason));
 }
-
-}  // namespace
 
 std::string askDescription(Prompts& prompts) {
     const auto entered = prompts.enterText({"Add Description", TextEntryMode::Description, {}, {}});

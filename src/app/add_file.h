@@ -3,6 +3,7 @@
 // other callers share. The window applies the outcome to its list afterwards:
 // it unselects its rows, switches the text filter off when asked, adds the records, reloads
 // the categories box when asked, and refreshes the count and the buttons.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace arkelon {
 
 struct ChangeLog;
+struct PackedFile;
+struct StoreFileResult;
 struct OpenVault;
 class Progress;
 class Prompts;
@@ -51,6 +54,16 @@ struct AddOutcome {
     // The category table changed: reload the categories box.
     bool categoriesChanged = false;
 };
+
+// The list's record of a stored revision.
+ItemRow rowOf(const std::string& path, int64_t revision, const std::string& description, const std::string& date,
+              const PackedFile& packed, std::string category);
+
+// The category a new item goes to; asks when the caller gave none.
+std::string categoryFor(AddContext& context, AddOutcome& outcome, const std::string& given, bool refresh);
+
+// Why nothing was stored: an information box for unchanged content, else an error box.
+void showProblem(Prompts& prompts, const StoreFileResult& result);
 
 // The "Add Description" entry; "none" when the user cancels.
 std::string askDescription(Prompts& prompts);

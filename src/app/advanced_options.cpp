@@ -53,6 +53,8 @@ int sliderValue(int boost) {
 
 bool isBuilt(AdvancedChoice choice) {
     switch (choice) {
+        case AdvancedChoice::ScreenCapture:
+        case AdvancedChoice::Scan:
         case AdvancedChoice::CompressionFilters:
         case AdvancedChoice::Encryption:
         case AdvancedChoice::ScheduleSync:

@@ -359,6 +359,8 @@ void MainWindow::buttonClicked(int id) {
         case kRestoreAll: restoreAll(); break;
         case kLoad: searchAndLoad(); break;
         case kShare: shareItems(); break;
+        case kView: picturesCommand(false); break;
+        case kPrint: picturesCommand(true); break;
         case kSync:
             if (synchronizeVault(state_, *listServices_, services_.speech, *resultLog_)) {
                 setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));

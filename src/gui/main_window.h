@@ -122,6 +122,10 @@ private:
     void uploadItem(const std::string& rowKey);
     void toggleEncryption();
     void about();
+    // F2 (clipboard) and F3 (scanner).
+    void capturePicture(bool scanner);
+    // View and Print of the highlighted pictures.
+    void picturesCommand(bool print);
     // F7 and dropped paths: folder loads, whose rows show while they run.
     void addFolderToVault();
     void dropPaths(const std::vector<std::string>& paths);

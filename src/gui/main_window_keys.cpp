@@ -32,6 +32,8 @@ void MainWindow::functionKey(int key) {
     }
     if (!needsVault("Please open a Vault first.      ")) return;
     switch (key) {
+        case Qt::Key_F2: runGuarded(key, [this] { capturePicture(false); }); break;
+        case Qt::Key_F3: runGuarded(key, [this] { capturePicture(true); }); break;
         case Qt::Key_F4: runGuarded(key, [this] { compressionFilters(); }); break;
         case Qt::Key_F5: runGuarded(key, [this] { toggleEncryption(); }); break;
         case Qt::Key_F6:

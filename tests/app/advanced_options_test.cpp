@@ -189,18 +189,18 @@ TEST_F(AdvancedOptionsTest, TurningTalkOffAsksNothingAndSilencesTheNextTip) {
 
 TEST_F(AdvancedOptionsTest, ChoicesNotBuiltCannotBeChosenAndTheirKeysSaySo) {
     talkOn();
-    auto options = make({"", 1, false, isBuilt});
-    for (AdvancedChoice choice : {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan}) {
-        EXPECT_FALSE(options.available(choice));
-        options.choose(choice);
-        EXPECT_EQ(options.choice(), AdvancedChoice::None);
-    }
+    auto options = make({"", 1, false, [](AdvancedChoice choice) { return choice != AdvancedChoice::Scan; }});
+    EXPECT_FALSE(options.available(AdvancedChoice::Scan));
+    options.choose(AdvancedChoice::Scan);
+    EXPECT_EQ(options.choice(), AdvancedChoice::None);
     EXPECT_TRUE(speech.spoken.empty());
     EXPECT_FALSE(options.saveEnabled());
-    for (AdvancedChoice choice : {AdvancedChoice::CompressionFilters, AdvancedChoice::Encryption, AdvancedChoice::AddFolder,
-                                  AdvancedChoice::ExportDetails, AdvancedChoice::ChangeLogs, AdvancedChoice::Import,
-                                  AdvancedChoice::ScheduleSync})
-        EXPECT_TRUE(options.available(choice));
+    auto built = make({"", 1, false, isBuilt});
+    for (AdvancedChoice choice :
+         {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan, AdvancedChoice::CompressionFilters,
+          AdvancedChoice::Encryption, AdvancedChoice::ScheduleSync, AdvancedChoice::AddFolder,
+          AdvancedChoice::ExportDetails, AdvancedChoice::ChangeLogs, AdvancedChoice::Import})
+        EXPECT_TRUE(built.available(choice));
     EXPECT_EQ(notAvailableText(AdvancedChoice::Import), "F11 - Import Vault, Zip, Rar is not available yet.     ");
     EXPECT_EQ(notAvailableText(AdvancedChoice::ScreenCapture), "F2 - Screen Capture Into Vault is not available yet.     ");
 }

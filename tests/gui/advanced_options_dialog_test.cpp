@@ -97,6 +97,10 @@ TEST_F(AdvancedOptionsDialogTest, ChoicesNotBuiltAreGreyedAndSaySo) {
     auto options = make({dir.file("v.ddb"), 1, false, isBuilt});
     AdvancedOptionsDialog dialog(options);
     dialog.show();
+    // Screen capture is offered only while the clipboard holds a picture.
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
     for (const AdvancedChoiceText& entry : kAdvancedChoices) {
         SCOPED_TRACE(std::string(entry.label));
         QRadioButton* choice = radio(dialog, entry.choice);

@@ -126,7 +126,8 @@ TEST_F(MainWindowTest, PicturesEnableViewAndTwoRowsDisableExtract) {
     clickRow(*window, 0);  // names sort by bytes: photo.JPG first
     ASSERT_EQ(cell(*window, 0, 0), "photo.JPG");
     EXPECT_TRUE(window->button(kExtractButton)->isEnabled());
-    EXPECT_FALSE(window->button(kViewButton)->isEnabled());  // not built yet
+    EXPECT_TRUE(window->button(kViewButton)->isEnabled());
+    EXPECT_TRUE(window->button(kPrintButton)->isEnabled());
     clickRow(*window, 1);
     EXPECT_FALSE(window->button(kViewButton)->isEnabled());
     EXPECT_TRUE(window->button(kExtractButton)->isEnabled());
@@ -138,66 +139,22 @@ TEST_F(MainWindowTest, PicturesEnableViewAndTwoRowsDisableExtract) {
     EXPECT_TRUE(window->button(kRemoveButton)->isEnabled());
 }
 
-TEST_F(MainWindowTest, ControlsNotBuiltAreGreyedAndTheirTooltipsShow) {
+TEST_F(MainWindowTest, WithARowHighlightedEveryBulkControlIsThereAndNoneSaysItIsNotAvailable) {
     auto window = open(vaultOfItems(3));
     window->show();
     clickRow(*window, 1);
-    std::vector<QWidget*> greyed;
-    for (int id : {kViewButton, kPrintButton}) greyed.push_back(window->button(id));
-    ASSERT_EQ(greyed.size(), 2u);
-    for (QWidget* control : greyed) {
-        SCOPED_TRACE(control->toolTip().toStdString());
-        EXPECT_FALSE(control->isEnabled());
-        EXPECT_TRUE(control->toolTip().endsWith(" - not available yet"));
-        const QPoint inside(5, 5);
-        QHelpEvent help(QEvent::ToolTip, inside, control->mapToGlobal(inside));
-        QApplication::sendEvent(control, &help);
-        EXPECT_EQ(QToolTip::text(), control->toolTip());
-        QToolTip::hideText();
-    }
     for (int id : {kAddButton, kSyncButton, kLoadButton, kBackupButton, kShareButton}) {
-        SCOPED_TRACE(window->button(id)->toolTip().toStdString());
-        EXPECT_TRUE(window->button(id)->isEnabled());
-        EXPECT_FALSE(window->button(id)->toolTip().endsWith(" - not available yet"));
+        QWidget* control = window->button(id);
+        SCOPED_TRACE(control->toolTip().toStdString());
+        EXPECT_TRUE(control->isEnabled());
     }
+    for (QWidget* control : window->findChildren<QWidget*>())
+        EXPECT_FALSE(control->toolTip().endsWith(" - not available yet")) << control->toolTip().toStdString();
     for (auto* icon : window->findChildren<QLabel*>()) {
         if (icon->toolTip() == "find vault item") {
             EXPECT_TRUE(icon->isEnabled());
         }
     }
-}
-
-TEST_F(MainWindowTest, FunctionKeysNotBuiltSaySoWithOrWithoutAVault) {
-    const std::pair<Qt::Key, std::string> keys[] = {
-        {Qt::Key_F2, "F2 - Screen Capture Into Vault"}, {Qt::Key_F3, "F3 - Scan Directly Into Vault"}};
-    for (const std::string& vault : {std::string(), vaultOfItems(2)}) {
-        auto window = open(vault);
-        for (const auto& [key, command] : keys) {
-            const size_t before = prompts.shown().size();
-            QTest::keyClick(window.get(), key);
-            ASSERT_EQ(prompts.shown().size(), before + 1) << command;
-            EXPECT_EQ(prompts.shown().back().text, command + " is not available yet.     ");
-            EXPECT_EQ(prompts.shown().back().icon, Icon::Information);
-        }
-    }
-}
-
-TEST_F(MainWindowTest, EscapeAfterAKeyNotBuiltClosesTheBoxNotTheWindow) {
-    QtPrompts boxes;
-    MainWindow window(MainWindowServices{folders, boxes, speech, sound, system, types, apps}, vaultOfItems(2));
-    window.show();
-    QString said;
-    // The user's next key: to the box when one is up, else to the window.
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (auto* message = qobject_cast<QMessageBox*>(box)) said = message->text();
-        QTest::keyClick(box ? box : &window, Qt::Key_Escape);
-    });
-    QTest::keyClick(&window, Qt::Key_F2);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(said, "F2 - Screen Capture Into Vault is not available yet.     ");
-    EXPECT_TRUE(window.isVisible());
-    window.hide();
 }
 
 TEST_F(MainWindowTest, CommandsActOnTheHighlightedRowHoweverItMoved) {

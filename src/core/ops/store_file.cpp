@@ -1,6 +1,9 @@
 #include "core/ops/store_file.h"
 
+#include <ctime>
+
 #include "core/common/reason.h"
+#include "core/common/vault_date.h"
 #include "core/store/item_insert.h"
 #include "core/store/revisions.h"
 
@@ -29,6 +32,8 @@ std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const st
                                                            const std::vector<std::string>& compressionFilters,
                                                            Progress* progress, SameAs sameAs, EmptyFiles empty) {
     std::string date = modifiedDateText(path);
+    // A file whose status cannot be read still gets a real date: the moment it was stored.
+    if (date.empty()) date = vaultDateText(std::time(nullptr));
     // Packing an unchanged file is wasted work: it is recognised once read, and again once writing.
     int64_t sameRevision = 0;
     PackResult packing = packFileOrReason(path, compressionFilters, progress, [&](const std::string& checksum) {
@@ -49,9 +54,9 @@ StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreF
     const bool replace = options.revision == RevisionChoice::ReplaceRevision;
     const StoreOutcome stored =
         replace ? replaceStoredRevision(db, file.path, options.replacedRevision, options.description, file.date,
-                                        file.packed)
+                                        file.packed, options.scanned)
                 : storeNextRevision(db, file.path, options.description, file.date, options.category, file.packed,
-                                    options.sameAs);
+                                    options.sameAs, options.scanned);
     const std::string name = shortName(file.path);
     switch (stored.result) {
         case StoreResult::Stored: {

@@ -34,6 +34,8 @@ struct StoreFileOptions {
     Progress* progress = nullptr;
     // The revisions whose content counts as stored already: synchronize looks at the newest.
     SameAs sameAs = SameAs::AnyRevision;
+    // A captured picture: stored with `scanned` 'yes'.
+    bool scanned = false;
 };
 
 struct StoreFileResult {

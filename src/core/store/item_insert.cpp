@@ -60,11 +60,12 @@ std::string modifiedDateText(const std::string& path) {
 
 StoreOutcome storeNextRevision(sqlite3* db, std::string_view path, std::string_view description,
                                std::string_view date, std::string_view category, const PackedFile& packed,
-                               SameAs sameAs) {
+                               SameAs sameAs, bool scanned) {
     return storeInTransaction(db, path, packed, sameAs, [&]() -> StoreOutcome {
         const std::optional<int64_t> revision = revisionAfter(latestRevision(db, path));
         if (!revision) return {StoreResult::NoRevisionLeft, 0, {}};
-        Statement insert(db, "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)");
+        Statement insert(db, scanned ? "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'yes','none',?,?)"
+                                     : "insert into vault VALUES (?,?,?,?,?,?,?,?,?,'no','none',?,?)");
         insert.bind(path)
             .bind(packed.type)
             .bind(static_cast<int64_t>(packed.content.size()))
@@ -81,12 +82,14 @@ StoreOutcome storeNextRevision(sqlite3* db, std::string_view path, std::string_v
 }
 
 StoreOutcome replaceStoredRevision(sqlite3* db, std::string_view path, int64_t revision,
-                                   std::string_view description, std::string_view date, const PackedFile& packed) {
+                                   std::string_view description, std::string_view date, const PackedFile& packed,
+                                   bool scanned) {
     return storeInTransaction(db, path, packed, SameAs::AnyRevision, [&] {
         // The type goes with the content: the filters may have changed since the first add.
-        Statement update(db,
-                         "update vault set content=?, type=?, keyword=?, scanned='no', date=?, size=?, checksum=?, "
-                         "regsize=? where name=? and revision=?");
+        Statement update(db, scanned ? "update vault set content=?, type=?, keyword=?, scanned='yes', date=?, size=?, "
+                                       "checksum=?, regsize=? where name=? and revision=?"
+                                     : "update vault set content=?, type=?, keyword=?, scanned='no', date=?, size=?, "
+                                       "checksum=?, regsize=? where name=? and revision=?");
         update.bindBlob(packed.content)
             .bind(packed.type)
             .bind(description)

@@ -33,15 +33,17 @@ enum class SameAs { AnyRevision, LatestRevision };
 // The stored revision of `path` among those `sameAs` names whose checksum text is `checksum`.
 std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, std::string_view checksum, SameAs sameAs);
 
-// Inserts `packed` as the next revision of `path`, not scanned and without a label, unless
-// a stored revision holds the same content.
+// Inserts `packed` as the next revision of `path` without a label, unless a stored revision
+// holds the same content. `scanned` marks pictures captured from a scanner or the clipboard:
+// they have no source file to restore or synchronize from.
 StoreOutcome storeNextRevision(sqlite3* db, std::string_view path, std::string_view description,
                                std::string_view date, std::string_view category, const PackedFile& packed,
-                               SameAs sameAs);
+                               SameAs sameAs, bool scanned = false);
 
 // Overwrites revision `revision` of `path` with `packed`, its content and type together,
 // unless a stored revision holds the same content.
 StoreOutcome replaceStoredRevision(sqlite3* db, std::string_view path, int64_t revision,
-                                   std::string_view description, std::string_view date, const PackedFile& packed);
+                                   std::string_view description, std::string_view date, const PackedFile& packed,
+                                   bool scanned = false);
 
 }  // namespace arkelon

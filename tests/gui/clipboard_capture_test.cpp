@@ -1,0 +1,180 @@
+// The clipboard of a real X server (Xvfb), filled by xclip as another program would: F2 takes a
+// picture from it into a vault, and text on it counts as no picture.
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+#include "app/capture_command.h"
+#include "core/ops/item_write.h"
+#include "core/ports/picture_viewer.h"
+#include "core/settings/program_folders.h"
+#include "core/store/change_log.h"
+#include "core/store/item_key.h"
+#include "gui/qt_clipboard_image.h"
+#include "gui/qt_look.h"
+#include "support/opened_vault.h"
+#include "support/scoped_environment.h"
+#include "support/scripted_progress.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace arkelon {
+namespace {
+
+bool onPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+pid_t spawn(std::vector<std::string> arguments, const posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// An X server of the test's own, on the first display number from 184 that nobody holds.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        for (int number = 184; number < 250 && name_.empty(); ++number) {
+            if (exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            const std::string display = ":" + std::to_string(number);
+            pid_ = spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            if (pid_ <= 0) return;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < end) {
+                if (exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+                    name_ = display;
+                    break;
+                }
+                // Lost the display to another server starting at the same moment: try the next.
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break;
+                }
+                usleep(20000);
+            }
+            if (name_.empty()) {
+                stop(pid_);
+                pid_ = -1;
+            }
+        }
+    }
+    ~PrivateDisplay() { stop(pid_); }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Lets the event loop run until `done` holds; false when it never did.
+bool waitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents();
+        if (done()) return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+class NoViewer final : public PictureViewer {
+public:
+    void show(const std::string&) override {}
+};
+
+TEST(ClipboardCapture, APictureFromAnotherProgramIsStoredAndTextIsNot) {
+    if (!onPath("Xvfb") || !onPath("xclip")) GTEST_SKIP() << "Xvfb or xclip is not installed";
+    test::TempDir dir;
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    test::ScopedEnvironment environment;
+    environment.set("DISPLAY", display.name());
+    environment.set("QT_QPA_PLATFORM", "xcb");
+    environment.set("XDG_RUNTIME_DIR", dir.path());
+
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 60));
+    ASSERT_TRUE(picture.save(qText(dir.file("pic.png"))));
+    dir.write("note.txt", "just some text");
+
+    test::OpenedVault vault;
+    ProgramFolders folders{vault.dir.file("Arkelon")};
+    ensureFolder(folders.temp());
+    {
+        int argc = 1;
+        char name[] = "clipboard-test";
+        char* argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        QtClipboardImage clipboard;
+
+        const pid_t owner =
+            spawn({"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", dir.file("pic.png")});
+        ASSERT_GT(owner, 0);
+        EXPECT_TRUE(waitFor([&] { return clipboard.holdsImage(); }));
+
+        test::ScriptedPrompts prompts;
+        test::ScriptedProgress progress;
+        ChangeLog log;
+        std::vector<std::string> filters;
+        AddContext add{vault.vault, prompts, progress, log, filters, "all categories"};
+        NoViewer viewer;
+        CaptureContext context{add, folders, viewer};
+        AddOutcome outcome;
+        prompts.queue(Answer::Yes);
+        prompts.queue(Answer::No);
+        prompts.queueText("Red square");
+        captureClipboardImage(context, outcome, clipboard);
+        stop(owner);
+
+        const std::string stored = folders.temp() + "Red square.bmp";
+        EXPECT_EQ(vault.text("select scanned from vault where name='" + stored + "'"), "yes");
+        test::ScriptedProgress quiet;
+        ASSERT_TRUE(writeItemToFile(vault.db(), {stored, 1}, dir.file("back.bmp"), quiet));
+        const QImage back(qText(dir.file("back.bmp")), "BMP");
+        EXPECT_EQ(back.size(), QSize(300, 200));
+        EXPECT_EQ(back.pixelColor(150, 100), QColor(200, 30, 60));
+
+        const pid_t text = spawn({"xclip", "-quiet", "-selection", "clipboard", "-i", dir.file("note.txt")});
+        ASSERT_GT(text, 0);
+        EXPECT_TRUE(waitFor([] {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return data && data->hasText();
+        }));
+        test::ScriptedPrompts replies;
+        AddContext quiet2{vault.vault, replies, progress, log, filters, "all categories"};
+        CaptureContext again{quiet2, folders, viewer};
+        captureClipboardImage(again, outcome, clipboard);
+        stop(text);
+        EXPECT_EQ(replies.texts(), (std::vector<std::string>{"Your Clipboard is empty.      "}));
+        EXPECT_EQ(vault.count("select count() from vault"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace arkelon
