@@ -51,34 +51,11 @@ int sliderValue(int boost) {
 
 }  // namespace
 
-bool isBuilt(AdvancedChoice choice) {
-    switch (choice) {
-        case AdvancedChoice::ScreenCapture:
-        case AdvancedChoice::Scan:
-        case AdvancedChoice::CompressionFilters:
-        case AdvancedChoice::Encryption:
-        case AdvancedChoice::ScheduleSync:
-        case AdvancedChoice::AddFolder:
-        case AdvancedChoice::ExportDetails:
-        case AdvancedChoice::ChangeLogs:
-        case AdvancedChoice::Import: return true;
-        default: return false;
-    }
-}
-
-std::string notAvailableText(AdvancedChoice choice) {
-    const AdvancedChoiceText* text = textOf(choice);
-    std::string label = text ? std::string(text->label) : std::string();
-    std::erase(label, '&');
-    return label + " is not available yet.     ";
-}
-
 AdvancedOptions::AdvancedOptions(AdvancedOptionsServices services, AdvancedOptionsInput input)
     : services_(std::move(services)),
       vaultPath_(std::move(input.vaultPath)),
       boost_(sliderValue(input.boost)),
       keyHeld_(input.keyHeld),
-      built_(std::move(input.built)),
       talk_(settings::readTalk(services_.folders)),
       slider_(boost_) {}
 

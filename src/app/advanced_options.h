@@ -38,13 +38,6 @@ struct AdvancedChoiceText {
 // In the dialog's order.
 extern const std::array<AdvancedChoiceText, 9> kAdvancedChoices;
 
-// Whether this program has the command behind a choice (and its function key) yet.
-bool isBuilt(AdvancedChoice choice);
-// Appended to the tooltip of a control whose command is not built yet.
-inline constexpr std::string_view kNotAvailableYet = " - not available yet";
-// What a function key of a command that is not built yet says.
-std::string notAvailableText(AdvancedChoice choice);
-
 inline constexpr std::string_view kClipboardEmptyText = "Your Clipboard is empty.      ";
 inline constexpr std::string_view kAdjustVolumeText = "Do you want to adjust your sound volume?     ";
 inline constexpr std::string_view kTalkEnabledText =
@@ -66,8 +59,6 @@ struct AdvancedOptionsInput {
     std::string vaultPath;
     int boost = 1;
     bool keyHeld = false;
-    // The choices whose commands exist; empty offers all nine.
-    std::function<bool(AdvancedChoice)> built = {};
 };
 
 struct AdvancedOptionsResult {
@@ -84,11 +75,9 @@ public:
     bool talk() const { return talk_; }
     // A secure vault is open: encryption cannot be switched from here.
     bool encryptionAllowed() const { return !keyHeld_; }
-    // The choice's command exists.
-    bool offered(AdvancedChoice choice) const { return !built_ || built_(choice); }
     // The choice can be ticked now.
     bool available(AdvancedChoice choice) const {
-        return offered(choice) && (choice != AdvancedChoice::Encryption || encryptionAllowed());
+        return choice != AdvancedChoice::Encryption || encryptionAllowed();
     }
     bool saveEnabled() const { return saveEnabled_; }
     int sliderPosition() const { return slider_; }
@@ -114,7 +103,6 @@ private:
     std::string vaultPath_;
     int boost_;
     bool keyHeld_;
-    std::function<bool(AdvancedChoice)> built_;
     AdvancedChoice choice_ = AdvancedChoice::None;
     bool talk_;
     bool saveEnabled_ = false;

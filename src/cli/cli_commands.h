@@ -24,5 +24,6 @@ int runSchedule(CliContext& context);
 int runReport(CliContext& context);
 int runUpload(CliContext& context);
 int runBackup(CliContext& context);
+int runScan(CliContext& context);
 
 }  // namespace arkelon::cli

@@ -34,6 +34,7 @@ constexpr OptionName kOptionNames[] = {
     {"--server", kFtpConnection, true}, {"--user", kFtpConnection, true}, {"--folder", kFtpConnection, true},
     {"--password-file", kPasswordFile, true},
     {"--drive", kDrive, true},
+    {"--devices", kScanDevices, false}, {"--probe", kProbe, false},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -98,6 +99,8 @@ std::string applyOption(CliOptions& options, const OptionName& given, const std:
         break;
     case kPasswordFile: options.passwordFile = value; break;
     case kDrive: options.drive = value; break;
+    case kScanDevices: options.devices = true; break;
+    case kProbe: options.probe = true; break;
     }
     return {};
 }

@@ -46,6 +46,8 @@ enum CliOption : std::uint64_t {
     kOutput = std::uint64_t{1} << 26,
     kFtpConnection = std::uint64_t{1} << 27,
     kPasswordFile = std::uint64_t{1} << 28,
+    kScanDevices = std::uint64_t{1} << 34,
+    kProbe = std::uint64_t{1} << 35,
     kDrive = std::uint64_t{1} << 38,
 };
 
@@ -97,6 +99,9 @@ struct CliOptions {
     std::string passwordFile;
     // The drive of a backup: a device or "stdio:" and an image file's path.
     std::string drive;
+    // scan: list the scanners, or see whether one answers.
+    bool devices = false;
+    bool probe = false;
 };
 
 struct ParsedCommandLine {

@@ -97,6 +97,13 @@ constexpr Command kCommands[] = {
      "labelled Archive with Rock Ridge and Joliet names, holding the one file, finalized. Close the vault\n"
      "in the window first.",
      kHelp | kDrive, 1, 1, runBackup},
+    {"scan", "scan --devices | scan DEVICE --probe | scan DEVICE --to FILE",
+     "Reads one page from a scanner through SANE: --devices lists the scanners (address, maker, model\n"
+     "and kind, separated by tabs); --probe tells by its exit status whether DEVICE answers; --to writes\n"
+     "the page as an 8-bit colour PPM image to FILE, or to standard output with --to -. A failing\n"
+     "scanner's own words go to standard error; the exit status is 1 when the scan failed, 3 when the\n"
+     "scanner gave no image and 4 when the scan was cancelled (SIGTERM cancels it).",
+     kHelp | kScanDevices | kProbe | kTo, 0, 1, runScan},
 };
 
 }  // namespace

@@ -73,7 +73,7 @@ QGroupBox* AdvancedOptionsDialog::createChoices() {
     for (const auto& entry : kAdvancedChoices) {
         auto* radio = new QRadioButton(qText(entry.label), group);
         radio->setObjectName(QString("choice%1").arg(static_cast<int>(entry.choice)));
-        radio->setToolTip(qText(entry.tooltip) + (options_.offered(entry.choice) ? "" : qText(kNotAvailableYet)));
+        radio->setToolTip(qText(entry.tooltip));
         radio->setFont(boldArial16());
         column->addWidget(radio);
         choices_[entry.choice] = radio;

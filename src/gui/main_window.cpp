@@ -72,7 +72,6 @@ namespace {
 
 using namespace window_controls;
 
-QString toolTipOf(const char* tooltip, bool built) { return tooltip + (built ? QString() : qText(kNotAvailableYet)); }
 
 constexpr int kClientWidth = 780;
 constexpr int kClientHeight = 562;
@@ -196,7 +195,7 @@ void MainWindow::createControls() {
 
     for (const ButtonPlace& entry : kButtons) {
         auto* button = new BitmapButton(entry.bitmaps, this);
-        button->setToolTip(toolTipOf(entry.tooltip, entry.built));
+        button->setToolTip(entry.tooltip);
         button->setGeometry(entry.x, entry.top ? 21 : 497, 70, 21);
         buttons_[entry.id] = button;
         connect(button, &BitmapButton::clicked, this,
@@ -205,8 +204,7 @@ void MainWindow::createControls() {
     for (const IconPlace& entry : kIcons) {
         auto* icon = new QLabel(this);
         icon->setPixmap(artwork(entry.bitmap));
-        icon->setToolTip(toolTipOf(entry.tooltip, entry.built));
-        icon->setEnabled(entry.built);
+        icon->setToolTip(entry.tooltip);
         icon->installEventFilter(this);
         icons_[entry.id] = icon;
     }
@@ -287,7 +285,7 @@ void MainWindow::applyEnablingRules() {
         {kPrint, states.print},     {kSync, states.sync},       {kBackup, states.backup},
         {kRestoreAll, states.restoreAll}, {kLoad, states.load}, {kShare, states.share},
         {kAdvanced, states.advanced}};
-    for (const auto& [id, on] : enabled) buttons_[id]->setEnabled(on && isBuiltButton(id));
+    for (const auto& [id, on] : enabled) buttons_[id]->setEnabled(on);
     if (!states.keepFilter) state_.list.clearFilter();
     filter_->setEnabled(states.filterEnabled);
     filter_->setChecked(state_.list.filterOn());
@@ -596,7 +594,7 @@ void MainWindow::advancedOptions() {
     if (!needsVault("Please open a Vault first.      ")) return;
     AdvancedOptions options({services_.folders, services_.prompts, services_.speech, services_.soundSettings,
                              clipboardHoldsImage},
-                            {state_.vault.path, state_.boost, !state_.vault.key.empty(), isBuilt});
+                            {state_.vault.path, state_.boost, !state_.vault.key.empty()});
     AdvancedOptionsDialog(options, this).exec();
     const auto& result = options.result();
     if (!result) return;

@@ -16,8 +16,6 @@ struct ButtonPlace {
     int x;
     std::array<int, 4> bitmaps;  // normal, hover, pressed, disabled
     const char* tooltip;
-    // Not built yet: always disabled, and the tooltip says so.
-    bool built = true;
 };
 
 inline constexpr ButtonPlace kButtons[] = {
@@ -43,7 +41,6 @@ struct IconPlace {
     int id;
     int bitmap;
     const char* tooltip;
-    bool built = true;
 };
 
 inline constexpr IconPlace kIcons[] = {
@@ -52,11 +49,5 @@ inline constexpr IconPlace kIcons[] = {
     {kFavorites, 302, "view favorite vaults"},
     {kFind, 303, "find vault item"},
 };
-
-constexpr bool isBuiltButton(int id) {
-    for (const ButtonPlace& entry : kButtons)
-        if (entry.id == id) return entry.built;
-    return true;
-}
 
 }  // namespace arkelon::window_controls

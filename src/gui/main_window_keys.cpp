@@ -12,24 +12,9 @@
 
 namespace arkelon {
 
-namespace {
-
 using namespace window_controls;
 
-// F2 to F11 and the Advanced Options choices share their codes.
-AdvancedChoice choiceOfKey(int key) {
-    return static_cast<AdvancedChoice>(static_cast<int>(AdvancedChoice::ScreenCapture) + key - Qt::Key_F2);
-}
-
-}  // namespace
-
 void MainWindow::functionKey(int key) {
-    // A box rather than silence: the user sees the key was taken, and the Escape that follows
-    // closes the box instead of the window.
-    if (!isBuilt(choiceOfKey(key))) {
-        showInformation(services_.prompts, notAvailableText(choiceOfKey(key)));
-        return;
-    }
     if (!needsVault("Please open a Vault first.      ")) return;
     switch (key) {
         case Qt::Key_F2: runGuarded(key, [this] { capturePicture(false); }); break;

@@ -1,4 +1,5 @@
 // The main window's picture commands: F2 and F3 capture, View and Print.
+#include <QCoreApplication>
 
 #include "app/capture_command.h"
 #include "app/picture_command.h"
@@ -9,7 +10,7 @@
 #include "gui/qt_clipboard_image.h"
 #include "gui/qt_progress.h"
 #include "gui/scan_to_vault_dialog.h"
-#include "platform/linux/sane_scanner.h"
+#include "platform/linux/isolated_scanner.h"
 
 namespace arkelon {
 
@@ -21,7 +22,7 @@ void MainWindow::capturePicture(bool scanner) {
     AddOutcome outcome;
     if (scanner) {
         scanIntoVault(context, outcome, [this, &viewer]() -> std::optional<std::string> {
-            SaneScanner device;
+            IsolatedScanner device(QCoreApplication::applicationDirPath().toStdString() + "/arkelon-cli");
             ScanToVaultDialog dialog({device, services_.prompts, viewer, [this](std::string_view tip) { speakTip(tip); }},
                                      services_.folders.temp(), this);
             dialog.exec();

@@ -187,22 +187,9 @@ TEST_F(AdvancedOptionsTest, TurningTalkOffAsksNothingAndSilencesTheNextTip) {
     EXPECT_EQ(options.result()->choice, AdvancedChoice::Scan);
 }
 
-TEST_F(AdvancedOptionsTest, ChoicesNotBuiltCannotBeChosenAndTheirKeysSaySo) {
-    talkOn();
-    auto options = make({"", 1, false, [](AdvancedChoice choice) { return choice != AdvancedChoice::Scan; }});
-    EXPECT_FALSE(options.available(AdvancedChoice::Scan));
-    options.choose(AdvancedChoice::Scan);
-    EXPECT_EQ(options.choice(), AdvancedChoice::None);
-    EXPECT_TRUE(speech.spoken.empty());
-    EXPECT_FALSE(options.saveEnabled());
-    auto built = make({"", 1, false, isBuilt});
-    for (AdvancedChoice choice :
-         {AdvancedChoice::ScreenCapture, AdvancedChoice::Scan, AdvancedChoice::CompressionFilters,
-          AdvancedChoice::Encryption, AdvancedChoice::ScheduleSync, AdvancedChoice::AddFolder,
-          AdvancedChoice::ExportDetails, AdvancedChoice::ChangeLogs, AdvancedChoice::Import})
-        EXPECT_TRUE(built.available(choice));
-    EXPECT_EQ(notAvailableText(AdvancedChoice::Import), "F11 - Import Vault, Zip, Rar is not available yet.     ");
-    EXPECT_EQ(notAvailableText(AdvancedChoice::ScreenCapture), "F2 - Screen Capture Into Vault is not available yet.     ");
+TEST_F(AdvancedOptionsTest, EveryChoiceIsAvailableWithoutAKeyHeld) {
+    auto options = make({"", 1, false});
+    for (const AdvancedChoiceText& entry : kAdvancedChoices) EXPECT_TRUE(options.available(entry.choice));
 }
 
 TEST_F(AdvancedOptionsTest, ReleasingTheSliderSpeaksItsTipAndEnablesSave) {

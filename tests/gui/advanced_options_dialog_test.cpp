@@ -93,8 +93,8 @@ TEST_F(AdvancedOptionsDialogTest, ShowsTheChoicesWithEncryptionOffWhileAKeyIsHel
     EXPECT_EQ(cancel->geometry(), QRect(dialog.width() - 81, height - 39, 70, 21));
 }
 
-TEST_F(AdvancedOptionsDialogTest, ChoicesNotBuiltAreGreyedAndSaySo) {
-    auto options = make({dir.file("v.ddb"), 1, false, isBuilt});
+TEST_F(AdvancedOptionsDialogTest, EveryChoiceCanBeTicked) {
+    auto options = make({dir.file("v.ddb"), 1, false});
     AdvancedOptionsDialog dialog(options);
     dialog.show();
     // Screen capture is offered only while the clipboard holds a picture.
@@ -104,10 +104,10 @@ TEST_F(AdvancedOptionsDialogTest, ChoicesNotBuiltAreGreyedAndSaySo) {
     for (const AdvancedChoiceText& entry : kAdvancedChoices) {
         SCOPED_TRACE(std::string(entry.label));
         QRadioButton* choice = radio(dialog, entry.choice);
-        EXPECT_EQ(choice->isEnabled(), isBuilt(entry.choice));
-        EXPECT_EQ(choice->toolTip().endsWith(" - not available yet"), !isBuilt(entry.choice));
+        EXPECT_TRUE(choice->isEnabled());
+        EXPECT_EQ(choice->toolTip().toStdString(), entry.tooltip);
         QTest::mouseClick(choice, Qt::LeftButton);
-        EXPECT_EQ(choice->isChecked(), isBuilt(entry.choice));
+        EXPECT_TRUE(choice->isChecked());
     }
     EXPECT_EQ(options.choice(), AdvancedChoice::Import);
 }

@@ -17,12 +17,12 @@
 #include "gui/print_options_dialog.h"
 #include "gui/qt_look.h"
 #include "gui/scan_to_vault_dialog.h"
-#include "platform/linux/sane_scanner.h"
+#include "platform/linux/isolated_scanner.h"
 #include "support/opened_vault.h"
 #include "support/qt_app.h"
 #include "support/scripted_progress.h"
-#include "support/scripted_prompts.h"
 #include "support/sane_test_backend.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
@@ -121,12 +121,7 @@ public:
 // SANE's test scanner through a private configuration folder; SANE reads the folder's name once
 // per process, so the process keeps one and each test rewrites its files. No backend: no scanner.
 void useSaneTestScanner(const std::string& options, const std::string& backends = "test\n") {
-    test::keepSaneTestBackendLoaded();
-    static const test::TempDir folder;
-    setenv("SANE_CONFIG_DIR", folder.path().c_str(), 1);
-    folder.write("dll.conf", backends);
-    folder.write("test.conf", "number_of_devices 1\ntest-picture \"Color pattern\"\n"
-                                  "resolution 50.0\ndepth 8\ntl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n" + options);
+    test::configureSaneTestScanner(options, backends, 1);
 }
 
 TEST_F(PictureWindowsTest, AScannedPageIsStoredAndComesBackAsTheSamePicture) {
@@ -145,7 +140,7 @@ TEST_F(PictureWindowsTest, AScannedPageIsStoredAndComesBackAsTheSamePicture) {
     prompts.queueText("Page one");
     prompts.queueText("Scanned letter");
     scanIntoVault(context, outcome, [&]() -> std::optional<std::string> {
-        SaneScanner scanner;
+        IsolatedScanner scanner(ARKELON_CLI_PATH);
         ScanToVaultDialog dialog({scanner, prompts, viewer, {}}, folders.temp());
         EXPECT_EQ(dialog.windowTitle(), "Scan To Vault");
         EXPECT_EQ(dialog.sourceList()->currentText(), "Twain Source: Noname frontend-tester");
@@ -165,7 +160,7 @@ TEST_F(PictureWindowsTest, AScannedPageIsStoredAndComesBackAsTheSamePicture) {
 TEST_F(PictureWindowsTest, AJammedScanShowsTheDevicesWordsAndStays) {
     useSaneTestScanner("read-status-code \"SANE_STATUS_JAMMED\"\n");
     NoViewer viewer;
-    SaneScanner scanner;
+    IsolatedScanner scanner(ARKELON_CLI_PATH);
     ScanToVaultDialog dialog({scanner, prompts, viewer, {}}, dir.path());
     dialog.show();
     dialog.scan();
@@ -179,7 +174,7 @@ TEST_F(PictureWindowsTest, AJammedScanShowsTheDevicesWordsAndStays) {
 TEST_F(PictureWindowsTest, WithoutAScannerTheDialogSaysSo) {
     useSaneTestScanner("", "");
     NoViewer viewer;
-    SaneScanner scanner;
+    IsolatedScanner scanner(ARKELON_CLI_PATH);
     ScanToVaultDialog dialog({scanner, prompts, viewer, {}}, dir.path());
     EXPECT_EQ(dialog.windowTitle(), "Scan To Vault - Scanner not found");
     EXPECT_FALSE(dialog.scanButton()->isEnabled());

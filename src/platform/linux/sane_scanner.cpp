@@ -107,7 +107,9 @@ bool SaneScanner::isAvailable(size_t index) {
     return true;
 }
 
-ScanResult SaneScanner::acquire(size_t index) {
+ScanResult SaneScanner::acquire(size_t index) { return acquire(index, {}); }
+
+ScanResult SaneScanner::acquire(size_t index, const Settled& settled) {
     if (index >= sources_.size()) return failed(SANE_STATUS_INVAL);
     SANE_Handle handle = nullptr;
     const SANE_Status opened = sane_open(sources_[index].name.c_str(), &handle);
@@ -148,6 +150,9 @@ ScanResult SaneScanner::acquire(size_t index) {
         addFrame(result.page, parameters, bytes);
         lastFrame = parameters.last_frame == SANE_TRUE;
     }
+    if (result.status == ScanStatus::Scanned && (result.page.width <= 0 || result.page.height <= 0))
+        result = {ScanStatus::NoImage, {}, {}};
+    if (settled) settled(result);
     sane_cancel(handle);
     {
         std::lock_guard lock(mutex_);
@@ -155,8 +160,6 @@ ScanResult SaneScanner::acquire(size_t index) {
         cancelled_ = false;
     }
     sane_close(handle);
-    if (result.status == ScanStatus::Scanned && (result.page.width <= 0 || result.page.height <= 0))
-        result = {ScanStatus::NoImage, {}, {}};
     return result;
 }
 

@@ -1,4 +1,5 @@
-// SANE's own test scanner, configured through a private configuration folder.
+// SANE's own test scanner, configured through a private configuration folder, read in this
+// process. Failures and cancels are read through a process of their own (isolated_scanner_test).
 #include "platform/linux/sane_scanner.h"
 
 #include <gtest/gtest.h>
@@ -8,30 +9,14 @@
 #include <sstream>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "support/sane_test_backend.h"
-#include "support/temp_dir.h"
 
 namespace arkelon {
 namespace {
 
-// SANE reads the folder's name once per process, so every test of the process shares one and
-// rewrites its files.
-const test::TempDir& configFolder() {
-    test::keepSaneTestBackendLoaded();
-    static const test::TempDir folder;
-    static const bool set = setenv("SANE_CONFIG_DIR", folder.path().c_str(), 1) == 0;
-    (void)set;
-    return folder;
-}
-
-// `options` are lines of the test backend's configuration; an empty backend list means no scanner.
 void configure(const std::string& options, const std::string& backends = "test\n") {
-    const test::TempDir& folder = configFolder();
-    folder.write("dll.conf", backends);
-    folder.write("test.conf", "number_of_devices 2\ntest-picture \"Color pattern\"\n"
-                                  "resolution 50.0\ndepth 8\ntl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n" + options);
+    test::configureSaneTestScanner(options, backends);
 }
 
 TEST(SaneScanner, TheTestBackendListsItsTwoVirtualDevices) {
@@ -114,36 +99,6 @@ TEST(SaneScanner, AHandScannerOfUnknownHeightIsReadToItsEnd) {
     EXPECT_GT(page.page.width, 0);
     EXPECT_GT(page.page.height, 0);
     EXPECT_EQ(page.page.rgb.size(), static_cast<size_t>(page.page.width) * static_cast<size_t>(page.page.height) * 3);
-}
-
-TEST(SaneScanner, AFailingDeviceGivesItsOwnWords) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"SANE_STATUS_JAMMED", "Document feeder jammed"},
-        {"SANE_STATUS_NO_DOCS", "Document feeder out of documents"},
-        {"SANE_STATUS_COVER_OPEN", "Scanner cover is open"},
-        {"SANE_STATUS_IO_ERROR", "Error during device I/O"},
-    };
-    for (const auto& [code, words] : cases) {
-        SCOPED_TRACE(code);
-        const ScanResult result = scanWith(std::string("read-status-code \"") + code + "\"\n");
-        EXPECT_EQ(result.status, ScanStatus::Failed);
-        EXPECT_EQ(result.text, words);
-    }
-}
-
-TEST(SaneScanner, AScanIsCancelledFromAnotherThread) {
-    // A large page: whether the cancel comes before the device opened or during the read, the
-    // scan ends cancelled and lets the device go.
-    configure("resolution 300.0\nbr_x 200.0\nbr_y 200.0\n");
-    SaneScanner scanner;
-    scanner.sources();
-    ScanResult result;
-    std::thread reading([&] { result = scanner.acquire(0); });
-    scanner.cancel();
-    reading.join();
-    EXPECT_EQ(result.status, ScanStatus::Cancelled);
-    // The device is free again afterwards.
-    EXPECT_TRUE(scanner.isAvailable(0));
 }
 
 }  // namespace
