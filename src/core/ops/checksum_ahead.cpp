@@ -1,7 +1,8 @@
 #include "core/ops/checksum_ahead.h"
 
 #include <algorithm>
-#include <system_error>
+
+#include "core/common/worker_threads.h"
 
 namespace arkelon {
 
@@ -16,11 +17,8 @@ ChecksumAhead::ChecksumAhead(std::vector<std::string> paths)
     : paths_(std::move(paths)), results_(paths_.size()), ready_(paths_.size(), 0) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t readers = std::min<size_t>({cores, kMaxReaders, paths_.size()});
-    try {
-        for (size_t i = 0; i < readers; ++i) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-        // Fewer readers (or none: result() then reads itself) still give every checksum.
-    }
+    // Fewer readers (or none: result() then reads itself) still give every checksum.
+    workers_ = startThreads(readers, [this](size_t) { work(); });
 }
 
 ChecksumAhead::~ChecksumAhead() {

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cerrno>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "core/common/reason.h"
 #include "core/common/vault_date.h"
+#include "core/common/worker_threads.h"
 #include "core/ops/checksum_ahead.h"
 #include "core/ops/store_engine.h"
 #include "core/ops/sync_store.h"
@@ -54,19 +54,15 @@ std::vector<Plan> planItems(sqlite3* db, const std::string& vaultPath, const std
     };
     std::vector<char> done(parts, 0);
     std::vector<char> held(parts, 0);
-    std::vector<std::thread> readers;
-    try {
-        for (size_t part = 1; part < parts; ++part)
-            readers.emplace_back([&, part] {
-                Connection reader;
-                if (!reader.open(vaultPath)) return;
-                chunk(reader.get(), part);
-                held[part] = reader.heldElsewhere();
-                done[part] = 1;
-            });
-    } catch (const std::system_error&) {
-        // Parts without a reader are planned below.
-    }
+    // Parts without a reader are planned below.
+    std::vector<std::thread> readers = startThreads(parts - 1, [&](size_t i) {
+        const size_t part = i + 1;
+        Connection reader;
+        if (!reader.open(vaultPath)) return;
+        chunk(reader.get(), part);
+        held[part] = reader.heldElsewhere();
+        done[part] = 1;
+    });
     chunk(db, 0);
     for (std::thread& reader : readers) reader.join();
     for (size_t part = 1; part < parts; ++part)

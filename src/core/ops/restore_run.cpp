@@ -1,9 +1,9 @@
 #include "core/ops/restore_run.h"
 
-#include <system_error>
 
 #include "core/common/file_bytes.h"
 #include "core/common/reason.h"
+#include "core/common/worker_threads.h"
 #include "core/ops/item_write.h"
 #include "core/pack/checksum.h"
 #include "core/ports/progress.h"
@@ -19,9 +19,8 @@ RestoreRun::RestoreRun(RestoreSettings settings, std::vector<std::string> names)
     : settings_(std::move(settings)), names_(std::move(names)), results_(names_.size()) {
     const unsigned wanted = settings_.workers < 1 ? 1 : settings_.workers;
     running_ = wanted;
-    try {
-        while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
+    workers_ = startThreads(wanted, [this](size_t) { work(); });
+    if (workers_.size() < wanted) {
         std::lock_guard lock(mutex_);
         running_ -= wanted - static_cast<unsigned>(workers_.size());
     }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <system_error>
 #include <variant>
 
 #include "core/common/reason.h"
+#include "core/common/worker_threads.h"
 #include "core/pack/compression_filters.h"
 #include "core/store/connection.h"
 #include "core/store/open_vault.h"
@@ -107,10 +107,12 @@ StoreEngine::StoreEngine(StoreEngineSettings settings)
     : settings_(std::move(settings)), allowance_(settings_.bytesInFlight) {
     const unsigned wanted = settings_.workers < 1 ? 1 : settings_.workers;
     workersRunning_ = wanted;
-    try {
-        writer_ = std::thread([this] { write(); });
-        while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
+    std::vector<std::thread> writer = startThreads(1, [this](size_t) { write(); });
+    if (!writer.empty()) {
+        writer_ = std::move(writer.front());
+        workers_ = startThreads(wanted, [this](size_t) { work(); });
+    }
+    if (workers_.size() < wanted) {
         std::lock_guard lock(mutex_);
         workersRunning_ -= wanted - static_cast<unsigned>(workers_.size());
         // Without the writer or a single worker nothing can be stored: every request is told so.

@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "core/common/reason.h"
+#include "core/common/worker_threads.h"
 #include "core/ops/in_flight_allowance.h"
 #include "core/pack/packing.h"
 #include "core/store/connection.h"
@@ -122,12 +122,8 @@ VerifyReport verifyVault(sqlite3* db, const VerifySettings& settings,
     std::string why;
     RowChecks checks(settings, rowKeys(db, why), cancelled);
     if (!why.empty()) report.fileFaults.push_back("The items cannot all be listed: " + why);
-    std::vector<std::thread> workers;
-    const unsigned wanted = std::max(settings.workers, 1u);
-    try {
-        while (workers.size() < wanted) workers.emplace_back([&checks] { checks.work(); });
-    } catch (const std::system_error&) {
-    }
+    std::vector<std::thread> workers =
+        startThreads(std::max(settings.workers, 1u), [&checks](size_t) { checks.work(); });
     const auto running = static_cast<unsigned>(workers.size());
     // Not even one thread: the rows are checked here.
     if (running == 0) checks.work();

@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/common/worker_threads.h"
 #include "core/pack/checksum.h"
 #include "core/pack/zip_archive.h"
 
@@ -146,15 +146,8 @@ bool deflateWindow(const unsigned char* window, size_t dictionaryBytes, size_t l
         const size_t bytes = std::min(kChunk, length - i * kChunk);
         ok[i] = deflateChunk({start - dictionary, dictionary}, {start, bytes}, endsFile && i + 1 == pieces, outs[i]);
     };
-    std::vector<std::thread> helpers;
-    size_t next = 1;
-    for (; next < pieces; ++next) {
-        try {
-            helpers.emplace_back(piece, next);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
+    std::vector<std::thread> helpers = startThreads(pieces - 1, [&](size_t i) { piece(i + 1); });
+    const size_t next = helpers.size() + 1;
     piece(0);
     for (size_t i = next; i < pieces; ++i) piece(i);
     for (std::thread& helper : helpers) helper.join();
