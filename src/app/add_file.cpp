@@ -50,6 +50,46 @@ std::string askDescription(Prompts& prompts) {
     return entered ? entered->text : "none";
 }
 
+StoreFileResult storeRevision(AddContext& context, AddOutcome& outcome, const std::string& path,
+                              const FileToStore& file, StoreFileOptions options, const RevisionOutcome& revision,
+                              const StoreStep& step) {
+    Progress& progress = context.progress;
+    sqlite3* db = context.vault.connection.get();
+    StoreFileResult stored;
+    if (revision.decision == RevisionDecision::Replace) {
+        progress.setStatus(step.updating);
+        progress.repaint();
+        options.revision = RevisionChoice::ReplaceRevision;
+        options.replacedRevision = revision.highest;
+        stored = storeReadFile(db, file, options);
+        if (stored.status == StoreStatus::Stored)
+            outcome.items.push_back({rowOf(path, revision.highest, options.description, file.date, file.packed, {}),
+                                     true, true});
+    } else {
+        if (context.filterOn) {
+            context.filterOn = false;
+            outcome.filterSwitchedOff = true;
+        }
+        options.category = categoryFor(context, outcome, step.category, step.refreshCategories);
+        progress.setStatus(step.adding);
+        progress.repaint();
+        stored = storeReadFile(db, file, options);
+        if (stored.status == StoreStatus::Stored) {
+            const bool listed =
+                context.shownCategory == options.category || context.shownCategory == kAllCategories;
+            if (!listed)
+                showInformation(context.prompts,
+                                "File was added successfully. \nHowever, you will not see it until you change your "
+                                "current category.      ");
+            outcome.items.push_back(
+                {rowOf(path, stored.revision, options.description, file.date, file.packed, options.category), listed,
+                 false});
+        }
+    }
+    progress.setStatus("");
+    return stored;
+}
+
 void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, const std::string& description,
              const std::string& category, bool refreshCategories) {
     if (path.empty()) return;
@@ -71,39 +111,9 @@ void addFile(AddContext& context, AddOutcome& outcome, const std::string& path, 
     if (revision.decision == RevisionDecision::Skip) return;
 
     progress.setWaitCursor(true);
-    StoreFileOptions options{keyword, {}, context.compressionFilters};
-    StoreFileResult stored;
-    if (revision.decision == RevisionDecision::Replace) {
-        progress.setStatus("Updating " + name);
-        progress.repaint();
-        options.revision = RevisionChoice::ReplaceRevision;
-        options.replacedRevision = revision.highest;
-        stored = storeReadFile(db, file, options);
-        if (stored.status == StoreStatus::Stored)
-            outcome.items.push_back({rowOf(path, revision.highest, keyword, file.date, file.packed, {}), true, true});
-        progress.setStatus("");
-    } else {
-        if (context.filterOn) {
-            context.filterOn = false;
-            outcome.filterSwitchedOff = true;
-        }
-        options.category = categoryFor(context, outcome, category, refreshCategories);
-        progress.setStatus("Adding " + name);
-        progress.repaint();
-        stored = storeReadFile(db, file, options);
-        if (stored.status == StoreStatus::Stored) {
-            const bool listed =
-                context.shownCategory == options.category || context.shownCategory == kAllCategories;
-            if (!listed)
-                showInformation(prompts,
-                                "File was added successfully. \nHowever, you will not see it until you change your "
-                                "current category.      ");
-            outcome.items.push_back(
-                {rowOf(path, stored.revision, keyword, file.date, file.packed, options.category), listed, false});
-        }
-        progress.setStatus("");
-    }
-
+    const StoreFileResult stored = storeRevision(context, outcome, path, file,
+                                                 {keyword, {}, context.compressionFilters}, revision,
+                                                 {"Updating " + name, "Adding " + name, category, refreshCategories});
     if (stored.status == StoreStatus::Stored) {
         if (description.empty()) context.changeLog.write(context.vault, "Added: " + path);
     } else {

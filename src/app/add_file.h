@@ -13,7 +13,10 @@
 namespace arkelon {
 
 struct ChangeLog;
+struct FileToStore;
 struct PackedFile;
+struct RevisionOutcome;
+struct StoreFileOptions;
 struct StoreFileResult;
 struct OpenVault;
 class Progress;
@@ -67,6 +70,22 @@ void showProblem(Prompts& prompts, const StoreFileResult& result);
 
 // The "Add Description" entry; "none" when the user cancels.
 std::string askDescription(Prompts& prompts);
+
+// What the status line says while a file is stored, and where a new revision goes: the
+// category given, or the one asked for when it is empty.
+struct StoreStep {
+    std::string updating;
+    std::string adding;
+    std::string category;
+    bool refreshCategories = false;
+};
+
+// Stores a file read already as the revision question decided: a replaced revision keeps its
+// category; a new one switches the text filter off and goes to the step's category. What was
+// stored lands in `outcome`; the caller tells the user of a failure.
+StoreFileResult storeRevision(AddContext& context, AddOutcome& outcome, const std::string& path,
+                              const FileToStore& file, StoreFileOptions options, const RevisionOutcome& revision,
+                              const StoreStep& step);
 
 // One existing file. An empty description or category is asked for; "none" is a valid value
 // for both and asks nothing. `refreshCategories` tells that the caller changed the category

@@ -59,36 +59,10 @@ void storeCaptured(CaptureContext& context, AddOutcome& outcome, const CaptureWo
 
     StoreFileOptions options{description, {}, add.compressionFilters};
     options.scanned = true;
-    StoreFileResult stored;
-    if (revision.decision == RevisionDecision::Replace) {
-        progress.setStatus(std::string(wording.updating));
-        progress.repaint();
-        options.revision = RevisionChoice::ReplaceRevision;
-        options.replacedRevision = revision.highest;
-        stored = storeReadFile(db, file, options);
-        if (stored.status == StoreStatus::Stored)
-            outcome.items.push_back({rowOf(path, revision.highest, description, file.date, file.packed, {}), true, true});
-    } else {
-        if (add.filterOn) {
-            add.filterOn = false;
-            outcome.filterSwitchedOff = true;
-        }
-        options.category = categoryFor(add, outcome, {}, false);
-        progress.setStatus(std::string(wording.adding));
-        progress.repaint();
-        stored = storeReadFile(db, file, options);
-        if (stored.status == StoreStatus::Stored) {
-            const bool listed = add.shownCategory == options.category || add.shownCategory == kAllCategories;
-            if (!listed)
-                showInformation(prompts,
-                                "File was added successfully. \nHowever, you will not see it until you change your "
-                                "current category.      ");
-            outcome.items.push_back(
-                {rowOf(path, stored.revision, description, file.date, file.packed, options.category), listed, false});
-        }
-    }
+    const StoreFileResult stored = storeRevision(
+        add, outcome, path, file, options, revision,
+        {std::string(wording.updating), std::string(wording.adding), {}, false});
     if (stored.status != StoreStatus::Stored) showProblem(prompts, stored);
-    progress.setStatus("");
 }
 
 }  // namespace
