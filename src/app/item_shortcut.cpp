@@ -45,7 +45,10 @@ bool writeDesktopLauncher(const ShortcutPlace& place, Prompts& prompts, const st
                              {place.programPath, parameterPath},
                              place.folders.program(),
                              place.iconPath,
-                             std::string(kItemShortcutMarker)};
+                             std::string(kItemShortcutMarker),
+                             {},
+                             {},
+                             {}};
     LauncherResult result = writeLauncher(path, entry, false);
     if (result.write == LauncherWrite::Foreign) {
         if (!askYesNo(prompts, fileName + " on your desktop was not made by Arkelon.     \n"
@@ -72,7 +75,7 @@ bool createItemShortcut(const ShortcutPlace& place, Prompts& prompts, const std:
     if (!entered) return false;
     const std::string& description = entered->text;
     const std::string datName = description + ".dat";
-    const std::string datPath = place.folders.file(datName);
+    const std::string datPath = place.folders.dataFile(datName);
     const ShortcutFile shortcut{absolutePath(vaultPath), rowKey.substr(0, bar), rowKey.substr(bar + 1)};
 
     if (const std::string why = unsafeField({datPath, shortcut.vault, shortcut.file}); !why.empty()) {
