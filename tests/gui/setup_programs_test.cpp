@@ -149,5 +149,38 @@ TEST_F(SetupPrograms, InstallLaunchFromTheMenuAndRemoveLeavingOnlyTheUsersVaults
     EXPECT_EQ(contentType(vault), "application/vnd.sqlite3");
 }
 
+// A package installs where the user cannot write: the program keeps its state in the user's
+// own folders, here the log of a scheduled run.
+TEST(ProgramFolder, AFolderTheUserCannotWriteSendsTheStateToTheUsersFolders) {
+    test::TempDir dir;
+    fs::create_directories(dir.file("prog"));
+    fs::copy_file(std::string(ARKELON_BUILD_DIR) + "/Arkelon", dir.file("prog/Arkelon"));
+    for (const char* folder : {"home", "lock"}) {
+        fs::create_directories(dir.file(folder));
+        fs::permissions(dir.file(folder), fs::perms::all);
+    }
+    put(dir, "home/task.ini", "Vault:/nonexistent/v.ddb\n");
+    fs::permissions(dir.file("home/task.ini"), fs::perms::all);
+    fs::permissions(dir.file("prog"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    test::RunLimits limits;
+    limits.asOrdinaryUser = true;
+    const test::ProgramRun run = test::runProgram(
+        dir.file("prog/Arkelon"), {dir.file("home/task.ini")}, dir.file("home"),
+        {{"HOME", dir.file("home")}, {"XDG_DATA_HOME", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt},
+         {"XDG_CACHE_HOME", std::nullopt}, {"ARKELON_LOCK_DIR", dir.file("lock")}, {"DISPLAY", std::nullopt}},
+        limits);
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(dir.file("home/.local/share/arkelon")))
+        logs.push_back(entry.path().filename().string());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(logs[0].starts_with("Sync ")) << logs[0];
+    EXPECT_TRUE(fs::is_directory(dir.file("home/.config/arkelon")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("prog")), fs::directory_iterator()), 1);
+    fs::permissions(dir.file("prog"), fs::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace arkelon
