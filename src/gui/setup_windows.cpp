@@ -101,7 +101,8 @@ ProfileDialog::ProfileDialog(QWidget* parent) : QDialog(parent), profiles_(new Q
     auto* save = setupButton("Save", {152, 151, 150, 153}, "save", "Continue", ArtworkSet::Installer, this);
     auto* exit = setupButton("Exit", {134, 133, 132, 135}, "exit", "Cancel", ArtworkSet::Installer, this);
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(24 - 11, 0, 24 - 11, 24 - 11);
+    // 24 pixels in from the corners, the layout's own 11 included.
+    buttons->setContentsMargins(13, 0, 13, 13);
     buttons->addWidget(save);
     buttons->addStretch();
     buttons->addWidget(exit);
