@@ -45,10 +45,7 @@ bool writeDesktopLauncher(const ShortcutPlace& place, Prompts& prompts, const st
                              {place.programPath, parameterPath},
                              place.folders.program(),
                              place.iconPath,
-                             std::string(kItemShortcutMarker),
-                             {},
-                             {},
-                             {}};
+                             std::string(kItemShortcutMarker)};
     LauncherResult result = writeLauncher(path, entry, false);
     if (result.write == LauncherWrite::Foreign) {
         if (!askYesNo(prompts, fileName + " on your desktop was not made by Arkelon.     \n"
