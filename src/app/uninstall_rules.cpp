@@ -125,7 +125,9 @@ CleanupResult runCleanup(const std::string& parameter, CleanupServices& services
 
 void removeOwnCopy(const std::string& executable) {
     const std::string folder(folderPart(executable));
-    const std::string_view folderName = fileNamePart(folder.substr(0, folder.size() - 1));
+    if (folder.size() < 2) return;
+    const std::string bare = folder.substr(0, folder.size() - 1);
+    const std::string_view folderName = fileNamePart(bare);
     if (fileNamePart(executable) != "uninstall" || !folderName.starts_with(kCopyPrefix)) return;
     ::unlink(executable.c_str());
     ::rmdir(folder.c_str());
