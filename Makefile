@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build run test test-release test-asan test-fuzz bench clean
+.PHONY: deps build run test test-release test-asan test-fuzz bench clean package stage
 
 deps:
 	scripts/install-deps
@@ -30,6 +30,17 @@ test-asan:
 # Every fuzz target over its seeds: a regression check of seconds (scripts/fuzz SECONDS fuzzes).
 test-fuzz:
 	JOBS=$(JOBS) scripts/fuzz --check
+
+# The Debian package (system-wide under /usr), built by CPack into $(BUILD)/.
+package: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARKELON_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack
+
+# The per-user installer and the files it installs, gathered in $(BUILD)/stage/arkelon/.
+stage: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARKELON_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target stage
 
 bench: build
 	scripts/run-benchmarks $(BUILD)

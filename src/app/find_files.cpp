@@ -195,7 +195,7 @@ std::optional<FoundFiles> FindFiles::find(Progress& progress) {
     if (!criteria_.loaded && askYesNo(prompts, "Do you want to save your search settings?     ")) {
         if (const auto refusal = unsavableReason(criteria_))
             showError(prompts, *refusal);
-        else if (appendSavedSearch(services_.folders.program() + std::string(settings::kSearchIni), criteria_) != 0)
+        else if (appendSavedSearch(services_.folders.file(settings::kSearchIni), criteria_) != 0)
             showError(prompts, "Unable to save search.ini.     ");
     }
     return FoundFiles{result.files, result.unreadable};

@@ -72,7 +72,7 @@ bool createItemShortcut(const ShortcutPlace& place, Prompts& prompts, const std:
     if (!entered) return false;
     const std::string& description = entered->text;
     const std::string datName = description + ".dat";
-    const std::string datPath = place.folders.file(datName);
+    const std::string datPath = place.folders.dataFile(datName);
     const ShortcutFile shortcut{absolutePath(vaultPath), rowKey.substr(0, bar), rowKey.substr(bar + 1)};
 
     if (const std::string why = unsafeField({datPath, shortcut.vault, shortcut.file}); !why.empty()) {

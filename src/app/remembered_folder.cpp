@@ -7,7 +7,7 @@
 namespace arkelon {
 
 RememberedFolder::RememberedFolder(const ProgramFolders& folders)
-    : setupPath_(folders.file(settings::kSetupIni)), folder_(folders.program()) {
+    : setupPath_(folders.file(settings::kSetupIni)), folder_(folders.data()) {
     // Whole lines, so that long folder names come back intact.
     if (const auto file = SettingsFile::read(setupPath_, kWholeLines, 5))
         if (auto last = file->value(settings::kLastKey)) folder_ = std::move(*last);

@@ -87,7 +87,7 @@ void ScheduleSynchronize::cancel() {
 std::vector<std::string> syncReportFiles(const ProgramFolders& folders) {
     std::vector<std::string> found;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folders.program(), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(folders.data(), error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.starts_with("Sync") && name.ends_with(".log") && it->is_regular_file(error))

@@ -87,6 +87,8 @@ bool runsWithoutWindow(std::string_view argument) {
 int runStartup(std::string_view argument, const ProgramFolders& folders, StartupServices& services,
                std::vector<std::string>& filters) {
     if (!singleInstance(services)) return kExitNotDone;
+    // Installed where the user cannot write, the state lives in the user's own folders.
+    ensureStateFolders(folders);
     if (!displayAccepted(folders, services)) return kExitNotDone;
     if (!systemAccepted(services)) return kExitNotDone;
     std::string vaultPath;

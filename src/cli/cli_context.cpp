@@ -17,7 +17,11 @@ namespace arkelon::cli {
 
 namespace {
 
-ProgramFolders programFolders() { return ProgramFolders(LinuxSystemInfo().programPath()); }
+ProgramFolders programFolders() {
+    ProgramFolders folders(LinuxSystemInfo().programPath());
+    ensureStateFolders(folders);
+    return folders;
+}
 
 }  // namespace
 

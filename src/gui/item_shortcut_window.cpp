@@ -13,7 +13,7 @@
 namespace arkelon {
 
 std::string programIconFile(const ProgramFolders& folders) {
-    const std::string path = folders.file("arkelon.png");
+    const std::string path = folders.shipped("arkelon.png");
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) artwork(128).save(QString::fromStdString(path), "PNG");
     return path;

@@ -51,7 +51,7 @@ void MainWindow::searchAndLoad() {
     const auto pathList = [this, pathServices](const PathListSettings& settings) {
         return showPathList(settings, pathServices, this);
     };
-    const std::string ini = services_.folders.program() + std::string(settings::kSearchIni);
+    const std::string ini = services_.folders.file(settings::kSearchIni);
     const FindFilesServices findServices{
         services_.prompts, services_.folders, tip, pathList,
         [this](const std::string& current) { return runFileFormatsDialog(current, services_.prompts, this); },

@@ -24,6 +24,12 @@ public:
         return {true, false, {}};
     }
 
+    SchedulerResult removeStarting(const std::string& p) override {
+        ++removals;
+        if (p == program) scheduled = false;
+        return {true, false, {}};
+    }
+
     bool daemon = true;
     bool scheduled = false;
     int removals = 0;

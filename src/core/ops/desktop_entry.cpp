@@ -47,9 +47,14 @@ std::string execArgument(std::string_view argument) {
 std::string desktopEntryText(const DesktopEntry& entry) {
     std::string exec;
     for (const std::string& argument : entry.command) exec += (exec.empty() ? "" : " ") + execArgument(argument);
-    return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + desktopString(entry.name) +
-           "\nComment=" + desktopString(entry.comment) + "\nExec=" + exec + "\nPath=" + desktopString(entry.folder) +
-           "\nIcon=" + desktopString(entry.icon) + "\nTerminal=false\n" + entry.marker + "=true\n";
+    if (!entry.fieldCode.empty()) exec += " " + entry.fieldCode;
+    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + desktopString(entry.name) +
+                       "\nComment=" + desktopString(entry.comment) + "\nExec=" + exec +
+                       "\nPath=" + desktopString(entry.folder) + "\nIcon=" + desktopString(entry.icon) +
+                       "\nTerminal=false\n";
+    if (!entry.mimeTypes.empty()) text += "MimeType=" + entry.mimeTypes + "\n";
+    if (!entry.categories.empty()) text += "Categories=" + entry.categories + "\n";
+    return text + entry.marker + "=true\n";
 }
 
 bool carriesMarker(const std::string& path, std::string_view marker) {

@@ -14,6 +14,10 @@ struct DesktopEntry {
     std::string folder;                // the working folder
     std::string icon;
     std::string marker;  // a key of our own, e.g. "X-Arkelon-ItemShortcut", set to true
+    // Set only for menu entries; defaulted so that a launcher needs none of them.
+    std::string fieldCode = {};   // appended to Exec unquoted, as "%f"; empty for none
+    std::string mimeTypes = {};   // the MimeType value; empty for none
+    std::string categories = {};  // the Categories value; empty for none
 };
 
 // Empty when `text` can stand in a launcher field; otherwise what cannot. Control characters

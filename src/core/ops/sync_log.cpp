@@ -58,7 +58,7 @@ std::string notInVaultLine(std::string_view name) {
 }
 
 std::string syncLogFilePath(const ProgramFolders& folders, std::time_t when) {
-    return folders.file("Sync " + vaultDateText(when) + ".log");
+    return folders.dataFile("Sync " + vaultDateText(when) + ".log");
 }
 
 std::string syncLogText(const SyncLog& lines) {

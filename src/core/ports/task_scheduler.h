@@ -32,6 +32,9 @@ public:
                                      const TaskTrigger& trigger) = 0;
     // Removes the task, inactive ones included; works whether or not the service runs.
     virtual SchedulerResult remove() = 0;
+    // Removes only tasks that start `program`, inactive ones included: another installation's
+    // task stays.
+    virtual SchedulerResult removeStarting(const std::string& program) = 0;
 };
 
 }  // namespace arkelon

@@ -1,5 +1,9 @@
 #include "core/settings/program_folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/common/path_rules.h"
@@ -8,9 +12,58 @@ namespace fs = std::filesystem;
 
 namespace arkelon {
 
-ProgramFolders::ProgramFolders(std::string_view executablePath) {
+namespace {
+
+std::string programFolderOf(std::string_view executablePath) {
     const std::string_view folder = folderPart(executablePath);
-    program_ = folder.empty() ? std::string("./") : std::string(folder);
+    return folder.empty() ? std::string("./") : std::string(folder);
+}
+
+}  // namespace
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    const passwd* entry = getpwuid(geteuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "/";
+}
+
+// A relative value is ignored, as the base directory rules require.
+std::string userBaseFolder(const char* variable, std::string_view belowHome) {
+    if (const char* value = std::getenv(variable); value && *value == '/') return withTrailingSeparator(value);
+    return withTrailingSeparator(homeFolder()) + std::string(belowHome);
+}
+
+UserFolders userFoldersFromEnvironment() {
+    return {userBaseFolder("XDG_CONFIG_HOME", ".config/") + "arkelon/",
+            userBaseFolder("XDG_DATA_HOME", ".local/share/") + "arkelon/",
+            userBaseFolder("XDG_CACHE_HOME", ".cache/") + "arkelon/"};
+}
+
+bool folderWritable(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
+
+namespace {
+
+// A folder that is not there yet is the program's own to make, as before installing.
+bool programFolderUsable(const std::string& folder) {
+    return folderWritable(folder) || access(folder.c_str(), F_OK) != 0;
+}
+
+}  // namespace
+
+ProgramFolders::ProgramFolders(std::string_view executablePath)
+    : ProgramFolders(executablePath, programFolderUsable(programFolderOf(executablePath)),
+                     userFoldersFromEnvironment()) {}
+
+ProgramFolders::ProgramFolders(std::string_view executablePath, bool programWritable, const UserFolders& user)
+    : program_(programFolderOf(executablePath)), perUser_(!programWritable) {
+    settings_ = perUser_ ? user.config : program_;
+    data_ = perUser_ ? user.data : program_;
+    cache_ = perUser_ ? user.cache : program_;
+}
+
+bool ensureStateFolders(const ProgramFolders& folders) {
+    if (!folders.perUser()) return true;
+    return ensureFolder(folders.settings()) && ensureFolder(folders.data());
 }
 
 void emptyFolder(const std::string& folder) {

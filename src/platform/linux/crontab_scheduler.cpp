@@ -81,12 +81,28 @@ std::string withoutOurLines(const std::string& table) {
     return kept;
 }
 
+namespace {
+
+bool startsProgram(std::string_view line, const std::string& word) {
+    return isOurLine(line) && !word.empty() && line.find(" " + word + " ") != line.npos;
+}
+
+}  // namespace
+
+std::string withoutLinesStarting(const std::string& table, const std::string& program) {
+    const std::string word = cronWord(program);
+    std::string kept;
+    forEachLine(table, [&](std::string_view line) {
+        if (!startsProgram(line, word)) kept += line;
+    });
+    return kept;
+}
+
 bool holdsActiveLine(const std::string& table, const std::string& program) {
     const std::string word = cronWord(program);
     bool found = false;
     forEachLine(table, [&](std::string_view line) {
-        if (isOurLine(line) && !isCommentedOut(line) && !word.empty() && line.find(" " + word + " ") != line.npos)
-            found = true;
+        if (startsProgram(line, word) && !isCommentedOut(line)) found = true;
     });
     return found;
 }
@@ -155,6 +171,14 @@ SchedulerResult CrontabScheduler::remove() {
     const Table table = readTable();
     if (!table.read) return {false, !table.started, table.problem};
     const std::string kept = withoutOurLines(table.text);
+    if (kept == table.text) return {true, false, {}};
+    return writeTable(kept);
+}
+
+SchedulerResult CrontabScheduler::removeStarting(const std::string& program) {
+    const Table table = readTable();
+    if (!table.read) return {false, !table.started, table.problem};
+    const std::string kept = withoutLinesStarting(table.text, program);
     if (kept == table.text) return {true, false, {}};
     return writeTable(kept);
 }

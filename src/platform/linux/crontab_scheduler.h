@@ -24,6 +24,9 @@ std::string cronLine(const std::string& program, const std::string& taskFile, co
 // `table` without our lines, commented ones included; every other line kept byte for byte.
 std::string withoutOurLines(const std::string& table);
 
+// `table` without our lines that start `program`, commented ones included.
+std::string withoutLinesStarting(const std::string& table, const std::string& program);
+
 // True when `table` holds our line, not commented out, starting `program`.
 bool holdsActiveLine(const std::string& table, const std::string& program);
 
@@ -37,6 +40,7 @@ public:
     SchedulerResult schedule(const std::string& program, const std::string& taskFile,
                              const TaskTrigger& trigger) override;
     SchedulerResult remove() override;
+    SchedulerResult removeStarting(const std::string& program) override;
 
     // "crontab", or what kCrontabVariable names.
     static std::vector<std::string> defaultCrontab();

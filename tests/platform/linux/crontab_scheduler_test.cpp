@@ -52,6 +52,15 @@ TEST(CronTable, OurLinesGoOthersStayByteForByte) {
     EXPECT_FALSE(holdsActiveLine(others + ours, "/elsewhere/Arkelon"));
 }
 
+TEST(CronTable, RemovingOneInstallationsLinesKeepsAnothers) {
+    const std::string others = "MAILTO=me\n5 4 * * * '/p/Arkelon' by hand\n";
+    const std::string ours = "0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "\n";
+    const std::string commented = "# 0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "\n";
+    const std::string another = "0 7 * * * '/q/Arkelon' '/q/task.ini' >/dev/null 2>&1 " + kTag + "\n";
+    EXPECT_EQ(withoutLinesStarting(ours + others + commented + another, "/p/Arkelon"), others + another);
+    EXPECT_EQ(withoutLinesStarting(another, "/p/Arkelon"), another);
+}
+
 TEST(CronDaemon, FoundByProcessName) {
     test::TempDir proc;
     CrontabScheduler scheduler({"crontab"}, proc.path());

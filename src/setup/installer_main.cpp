@@ -1,0 +1,3 @@
+#include "gui/setup_programs.h"
+
+int main(int argc, char** argv) { return arkelon::runInstaller(argc, argv); }
