@@ -83,7 +83,9 @@ FtpFields loadFtpFields(const ProgramFolders& folders, SecretStore& secrets) {
     const std::string written = file->text(kPasswordKey);
     if (!written.empty()) {
         fields.password = written;
-        if (secrets.store(fields.server, fields.user, written)) saveFtpSettings(folders, fields);
+        // Without a server and a user nothing would ever look the password up again.
+        if (!fields.server.empty() && !fields.user.empty() && secrets.store(fields.server, fields.user, written))
+            saveFtpSettings(folders, fields);
         return fields;
     }
     if (!fields.server.empty() && !fields.user.empty())
