@@ -47,6 +47,7 @@ enum CliOption : std::uint64_t {
     kFtpConnection = std::uint64_t{1} << 27,
     kPasswordFile = std::uint64_t{1} << 28,
     kDrive = std::uint64_t{1} << 38,
+    kCommitted = std::uint64_t{1} << 42,
 };
 
 struct Command;
@@ -57,6 +58,8 @@ struct CliOptions {
     bool recursive = false;
     bool json = false;
     bool force = false;
+    // add and sync: a line per revision once it has committed.
+    bool committed = false;
     std::string description = "none";
     std::string category = "none";
     std::optional<int64_t> revision;
