@@ -21,7 +21,7 @@ namespace {
 // The window shows why a file could not be packed and asks before cancelling on Escape.
 SyncReport windowReport(Prompts& prompts, Progress& progress) {
     return {&progress, [&prompts](const Reason& why) { showError(prompts, paddedText(why)); },
-            [&prompts, &progress] { return userCancelled(progress, prompts); }};
+            [&prompts, &progress] { return userCancelled(progress, prompts); }, {}};
 }
 
 // A filtered list or a single category would leave items out of the run.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "app/item_command_context.h"
 #include "app/main_state.h"
@@ -17,7 +16,9 @@
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
+#include "core/settings/key_file.h"
 #include "core/settings/program_folders.h"
+#include "core/settings/settings_catalogue.h"
 #include "core/store/item_key.h"
 
 namespace arkelon {
@@ -62,21 +63,15 @@ std::string defaultScanner() {
 }
 
 ScannerChoice readScannerChoice(const ProgramFolders& folders) {
-    ScannerChoice choice;
-    std::ifstream in(folders.file("vscan.ini"), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with(kPathKey)) choice.path = line.substr(kPathKey.size());
-        else if (line.starts_with(kParametersKey)) choice.parameters = line.substr(kParametersKey.size());
-    }
-    return choice;
+    const auto file = KeyFile::read(folders.file(settings::kVscanIni), {kPathKey, kParametersKey});
+    if (!file) return {};
+    return {file->text(kPathKey), file->text(kParametersKey)};
 }
 
 bool writeScannerChoice(const ProgramFolders& folders, const ScannerChoice& choice) {
-    const std::string text =
-        std::string(kPathKey) + choice.path + "\n" + std::string(kParametersKey) + choice.parameters + "\n";
+    const std::string text = keyFileText({{kPathKey, choice.path}, {kParametersKey, choice.parameters}});
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    return writeFileOut(folders.file("vscan.ini"), {bytes, text.size()}) == 0;
+    return writeFileOut(folders.file(settings::kVscanIni), {bytes, text.size()}) == 0;
 }
 
 std::vector<std::string> splitParameters(std::string_view parameters) {

@@ -8,6 +8,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/committed_lines.h"
 #include "cli/store_checks.h"
 #include "core/common/reason.h"
 #include "core/ops/store_engine.h"
@@ -139,8 +140,11 @@ int runAdd(CliContext& context) {
     int unchanged = 0;
     int failures = plan.failures;
     while (told < plan.files.size() && !engine.done()) {
-        for (StoreReport& report : engine.takeReports(std::chrono::milliseconds(100)))
+        for (StoreReport& report : engine.takeReports(std::chrono::milliseconds(100))) {
+            if (options.committed && report.result.status == StoreStatus::Stored)
+                tellCommitted(plan.files[report.index], report.result.revision);
             arrived.emplace(report.index, std::move(report.result));
+        }
         for (auto next = arrived.find(told); next != arrived.end(); next = arrived.find(++told)) {
             const std::string& path = plan.files[told];
             tellResult(context, path, next->second);

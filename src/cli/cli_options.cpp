@@ -35,6 +35,7 @@ constexpr OptionName kOptionNames[] = {
     {"--password-file", kPasswordFile, true},
     {"--drive", kDrive, true},
     {"--devices", kScanDevices, false}, {"--probe", kProbe, false},
+    {"--committed", kCommitted, false},
 };
 
 constexpr int64_t kMaxJobs = 256;
@@ -55,6 +56,7 @@ std::string applyOption(CliOptions& options, const OptionName& given, const std:
     case kRecursive: options.recursive = true; break;
     case kJson: options.json = true; break;
     case kForce: options.force = true; break;
+    case kCommitted: options.committed = true; break;
     case kDescription: options.description = value; break;
     case kCategory: options.category = value; break;
     case kRevision:

@@ -49,6 +49,7 @@ enum CliOption : std::uint64_t {
     kScanDevices = std::uint64_t{1} << 34,
     kProbe = std::uint64_t{1} << 35,
     kDrive = std::uint64_t{1} << 38,
+    kCommitted = std::uint64_t{1} << 42,
 };
 
 struct Command;
@@ -59,6 +60,8 @@ struct CliOptions {
     bool recursive = false;
     bool json = false;
     bool force = false;
+    // add and sync: a line per revision once it has committed.
+    bool committed = false;
     std::string description = "none";
     std::string category = "none";
     std::optional<int64_t> revision;

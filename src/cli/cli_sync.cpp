@@ -2,6 +2,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/committed_lines.h"
 #include "core/ops/compare_items.h"
 #include "core/ops/sync_log.h"
 #include "core/ops/sync_store.h"
@@ -18,7 +19,9 @@ int runSync(CliContext& context) {
     const std::vector<std::string> names = syncSet(listItemKeys(connection));
     if (connection.heldElsewhere()) return context.vaultInUse();
     SyncLog log{syncHeaderLine(path)};
-    const SyncCounts counts = compareItems(connection, path, names, context.filters(), SyncReport{}, log);
+    SyncReport report;
+    if (context.options().committed) report.committed = tellCommitted;
+    const SyncCounts counts = compareItems(connection, path, names, context.filters(), report, log);
     for (const std::string& line : log) std::puts(line.c_str());
     if (counts.failures > 0) return kExitItemsFailed;
     context.changeLog().write(context.vault(), "Synchronized");

@@ -12,11 +12,12 @@ constexpr size_t kMany = static_cast<size_t>(-1);
 constexpr Command kCommands[] = {
     {"create", "create VAULT", "Makes a new empty plain vault; VAULT must end in .ddb and must not exist.", kHelp, 1,
      1, runCreate},
-    {"add", "add VAULT PATH... [--recursive] [--description TEXT] [--category NAME] [--jobs N]",
+    {"add", "add VAULT PATH... [--recursive] [--description TEXT] [--category NAME] [--jobs N] [--committed]",
      "Stores files (and what folders hold, with --recursive). Unchanged files are skipped; a changed file\n"
      "becomes a new revision. Description and category default to \"none\"; the category must exist.\n"
-     "N files are packed at once (default: one per core).",
-     kHelp | kRecursive | kDescription | kCategory | kKeyFile | kJobs, 2, kMany, runAdd},
+     "N files are packed at once (default: one per core). --committed prints \"Committed: REVISION NAME\"\n"
+     "for each file as soon as the vault holds it for good.",
+     kHelp | kRecursive | kDescription | kCategory | kKeyFile | kJobs | kCommitted, 2, kMany, runAdd},
     {"load", "load VAULT FOLDER [--types EXT,EXT] [--since DATE] [--until DATE] [--min-size KB | --max-size KB]\n"
              "       [--name TEXT] [--exclude DIR]... [--description TEXT] [--category NAME] [--jobs N]",
      "Searches FOLDER and its subfolders for regular files and stores those that match every criterion\n"
@@ -45,10 +46,11 @@ constexpr Command kCommands[] = {
      "A differing file already there is replaced only with --force. N files are written at once\n"
      "(default: one per core).",
      kHelp | kForce | kKeyFile | kJobs, 1, kMany, runRestore},
-    {"sync", "sync VAULT",
+    {"sync", "sync VAULT [--committed]",
      "Compares every item with its source file and stores changed files as new revisions;\n"
-     "prints the result lines on standard output.",
-     kHelp | kKeyFile, 1, 1, runSync},
+     "prints the result lines on standard output. --committed prints \"Committed: REVISION NAME\" for\n"
+     "each new revision as soon as the vault holds it for good.",
+     kHelp | kKeyFile | kCommitted, 1, 1, runSync},
     {"stat", "stat VAULT", "Prints the vault's statistics lines.", kHelp | kKeyFile, 1, 1, runStat},
     {"verify", "verify VAULT [--jobs N]",
      "Proves the vault end to end without changing it: SQLite's integrity check, then every revision\n"

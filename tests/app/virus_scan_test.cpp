@@ -147,6 +147,15 @@ TEST(ScannerChoice, LongLinesAreReadWholeAndRoundTrip) {
     EXPECT_TRUE(readScannerChoice(ProgramFolders(dir.file("none/Arkelon"))).path.empty());
 }
 
+TEST(ScannerChoice, WindowsLineEndsAreNoPartOfTheScanner) {
+    test::TempDir dir;
+    const ProgramFolders folders(dir.file("Arkelon"));
+    dir.write("vscan.ini", "VirusScan:/opt/scan\r\nParam:-v\r\r");
+    const ScannerChoice read = readScannerChoice(folders);
+    EXPECT_EQ(read.path, "/opt/scan");
+    EXPECT_EQ(read.parameters, "-v");
+}
+
 TEST(ScannerParameters, WordsAreSplitAtBlanksAndGroupedByQuotesOnly) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"", {}},

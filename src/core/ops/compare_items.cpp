@@ -91,6 +91,7 @@ public:
             case StoreStatus::Stored:
                 lines_[k] = storedLine(result, names_[k]);
                 ++counts_.added;
+                if (report_.committed) report_.committed(names_[k], result.revision);
                 return;
             case StoreStatus::Refused:
                 if (report_.refused) report_.refused(result.reason);
@@ -177,6 +178,8 @@ SyncCounts compareItems(Connection& connection, const std::string& vaultPath, co
                 engine.cancel();
                 break;
             }
+        } else if (report.committed) {
+            settle(std::chrono::milliseconds(0));
         }
     }
     engine.close();

@@ -1,6 +1,7 @@
 #pragma once
 // The comparison of every named file with the newest stored revision of its item, shared by
 // the Sync button and the unattended run.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct SyncReport {
     std::function<void(const Reason&)> refused;
     // Asked after each item; true ends the run.
     std::function<bool()> cancel;
+    // Told of each new revision once its transaction has committed.
+    std::function<void(const std::string& name, int64_t revision)> committed;
 };
 
 struct SyncCounts {

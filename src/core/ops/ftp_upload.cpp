@@ -5,11 +5,11 @@
 
 #include "core/common/path_rules.h"
 #include "core/ops/item_write.h"
-#include "core/store/item_key.h"
 #include "core/ports/secret_store.h"
+#include "core/settings/key_file.h"
 #include "core/settings/program_folders.h"
 #include "core/settings/settings_catalogue.h"
-#include "core/settings/settings_file.h"
+#include "core/store/item_key.h"
 
 namespace arkelon {
 
@@ -74,15 +74,18 @@ std::optional<std::string> ftpFieldsRefusal(const FtpFields& fields) {
 
 FtpFields loadFtpFields(const ProgramFolders& folders, SecretStore& secrets) {
     FtpFields fields;
-    const auto file = SettingsFile::read(folders.file(settings::kFtpIni), kShortLineBuffer);
+    const auto file = KeyFile::read(folders.file(settings::kFtpIni), {kServerKey, kUserKey, kPasswordKey, kFolderKey},
+                                    kShortLineBuffer);
     if (!file) return fields;
-    fields.server = file->value(kServerKey).value_or("");
-    fields.user = file->value(kUserKey).value_or("");
-    fields.folder = file->value(kFolderKey).value_or("");
-    const std::string written = file->value(kPasswordKey).value_or("");
+    fields.server = file->text(kServerKey);
+    fields.user = file->text(kUserKey);
+    fields.folder = file->text(kFolderKey);
+    const std::string written = file->text(kPasswordKey);
     if (!written.empty()) {
         fields.password = written;
-        if (secrets.store(fields.server, fields.user, written)) saveFtpSettings(folders, fields);
+        // Without a server and a user nothing would ever look the password up again.
+        if (!fields.server.empty() && !fields.user.empty() && secrets.store(fields.server, fields.user, written))
+            saveFtpSettings(folders, fields);
         return fields;
     }
     if (!fields.server.empty() && !fields.user.empty())
@@ -91,8 +94,8 @@ FtpFields loadFtpFields(const ProgramFolders& folders, SecretStore& secrets) {
 }
 
 bool saveFtpSettings(const ProgramFolders& folders, const FtpFields& fields) {
-    const std::string text = std::string(kServerKey) + fields.server + "\n" + std::string(kUserKey) + fields.user +
-                             "\n" + std::string(kPasswordKey) + "\n" + std::string(kFolderKey) + fields.folder + "\n";
+    const std::string text = keyFileText(
+        {{kServerKey, fields.server}, {kUserKey, fields.user}, {kPasswordKey, ""}, {kFolderKey, fields.folder}});
     return writeSettingsText(folders.file(settings::kFtpIni), text);
 }
 

@@ -28,7 +28,8 @@ struct FtpFields {
 std::optional<std::string> ftpFieldsRefusal(const FtpFields& fields);
 
 // The fields as ftp.ini and the secret store give them. A password still written in ftp.ini
-// is taken, moved to the store and blanked in the file once the store keeps it.
+// is taken and, when the file names a server and a user, moved to the store and blanked in the
+// file once the store keeps it.
 FtpFields loadFtpFields(const ProgramFolders& folders, SecretStore& secrets);
 
 // Rewrites ftp.ini whole, the password line always empty; false when it could not be written.

@@ -11,9 +11,9 @@
 #include "core/ops/synchronize_unattended.h"
 #include "core/pack/checksum.h"
 #include "core/ports/progress.h"
+#include "core/settings/key_file.h"
 #include "core/settings/program_folders.h"
 #include "core/settings/settings_catalogue.h"
-#include "core/settings/settings_file.h"
 #include "core/store/connection.h"
 #include "core/store/item_key.h"
 #include "core/store/item_queries.h"
@@ -25,11 +25,6 @@ namespace {
 
 constexpr std::string_view kFileKey = "File:";
 constexpr std::string_view kRevisionKey = "Revision:";
-
-std::string withoutTrailingReturn(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
 
 // The revision the launch writes: the shortcut's own, raised to the newest stored one.
 int64_t newestRevision(sqlite3* db, const ShortcutFile& shortcut) {
@@ -64,19 +59,12 @@ std::optional<ShortcutFile> readShortcutFile(const std::string& path, int& error
         return std::nullopt;
     }
     ::close(fd);
-    const auto file = SettingsFile::read(path, kWholeLines);
+    const auto file = KeyFile::read(path, {settings::kVaultKey, kFileKey, kRevisionKey});
     if (!file) {
         error = EIO;
         return std::nullopt;
     }
-    ShortcutFile shortcut;
-    for (const std::string& raw : file->lines()) {
-        const std::string line = withoutTrailingReturn(raw);
-        if (line.starts_with(settings::kVaultKey)) shortcut.vault = line.substr(settings::kVaultKey.size());
-        if (line.starts_with(kFileKey)) shortcut.file = line.substr(kFileKey.size());
-        if (line.starts_with(kRevisionKey)) shortcut.revision = line.substr(kRevisionKey.size());
-    }
-    return shortcut;
+    return ShortcutFile{file->text(settings::kVaultKey), file->text(kFileKey), file->text(kRevisionKey)};
 }
 
 ShortcutLaunch launchShortcutItem(const ShortcutFile& shortcut, const ProgramFolders& folders,

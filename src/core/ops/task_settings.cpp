@@ -3,9 +3,9 @@
 #include <span>
 
 #include "core/common/file_write_out.h"
+#include "core/settings/key_file.h"
 #include "core/settings/program_folders.h"
 #include "core/settings/settings_catalogue.h"
-#include "core/settings/settings_file.h"
 
 namespace arkelon {
 
@@ -21,19 +21,15 @@ int within(int value, int low, int high, int otherwise) { return value >= low &&
 }  // namespace
 
 std::optional<TaskSettings> readTaskSettings(const std::string& path) {
-    const auto file = SettingsFile::read(path, kWholeLines, 5);
+    const auto file =
+        KeyFile::read(path, {settings::kVaultKey, kHourKey, kMinsKey, kRuntKey, kDaysKey}, kWholeLines, 5);
     if (!file) return std::nullopt;
     TaskSettings settings;
-    int hour = settings.trigger.hour, minute = 0, frequency = 0, weekday = 0;
-    for (std::string line : file->lines()) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.starts_with(settings::kVaultKey)) settings.vault = line.substr(settings::kVaultKey.size());
-        const std::string_view number = std::string_view(line).substr(std::min<size_t>(5, line.size()));
-        if (line.starts_with(kHourKey)) hour = readNumber(number);
-        if (line.starts_with(kMinsKey)) minute = readNumber(number);
-        if (line.starts_with(kRuntKey)) frequency = readNumber(number);
-        if (line.starts_with(kDaysKey)) weekday = readNumber(number);
-    }
+    settings.vault = file->text(settings::kVaultKey);
+    const int hour = file->number(kHourKey, settings.trigger.hour);
+    const int minute = file->number(kMinsKey, 0);
+    const int frequency = file->number(kRuntKey, 0);
+    const int weekday = file->number(kDaysKey, 0);
     // Midnight has no entry in the hour list, and cron refuses anything past 23.
     settings.trigger.hour = within(hour, 1, 23, 19);
     settings.trigger.minute = within(minute, 0, 59, 0);
@@ -44,10 +40,11 @@ std::optional<TaskSettings> readTaskSettings(const std::string& path) {
 
 std::string taskSettingsText(const TaskSettings& settings) {
     const TaskTrigger& t = settings.trigger;
-    return std::string(settings::kVaultKey) + settings.vault + "\n" + std::string(kHourKey) + std::to_string(t.hour) +
-           "\n" + std::string(kMinsKey) + std::to_string(t.minute) + "\n" + std::string(kRuntKey) +
-           std::to_string(static_cast<int>(t.frequency)) + "\n" + std::string(kDaysKey) + std::to_string(t.weekday) +
-           "\n";
+    return keyFileText({{settings::kVaultKey, settings.vault},
+                        {kHourKey, std::to_string(t.hour)},
+                        {kMinsKey, std::to_string(t.minute)},
+                        {kRuntKey, std::to_string(static_cast<int>(t.frequency))},
+                        {kDaysKey, std::to_string(t.weekday)}});
 }
 
 bool writeTaskSettings(const std::string& path, const TaskSettings& settings) {

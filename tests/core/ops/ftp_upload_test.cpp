@@ -149,6 +149,16 @@ TEST_F(FtpUploadTest, LegacyPasswordMovesToTheStoreAndLeavesTheFile) {
     EXPECT_EQ(loadFtpFields(folders, secrets).password, "old pw");
 }
 
+TEST_F(FtpUploadTest, LegacyPasswordStaysInAFileWithoutServerOrUser) {
+    for (const std::string file : {"User:ann\nPassword:old pw\n", "Server:ftp.example\nPassword:old pw\n"}) {
+        dir.write("ftp.ini", file);
+        EXPECT_EQ(loadFtpFields(folders, secrets).password, "old pw");
+        EXPECT_EQ(ftpIni(), file);
+        EXPECT_TRUE(secrets.kept.empty());
+        EXPECT_EQ(loadFtpFields(folders, secrets).password, "old pw");
+    }
+}
+
 TEST_F(FtpUploadTest, NoFileGivesEmptyFields) {
     const FtpFields loaded = loadFtpFields(folders, secrets);
     EXPECT_TRUE(loaded.server.empty() && loaded.user.empty() && loaded.password.empty() && loaded.folder.empty());
