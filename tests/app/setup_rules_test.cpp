@@ -21,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a file, making the folders on its way.
-void put(const test::TempDir& dir, const std::string& name, const std::string& content) {
-    fs::create_directories(fs::path(dir.file(name)).parent_path());
-    dir.write(name, content);
-}
-
 struct CountingCaches final : DesktopCaches {
     void refresh(const std::string& dataHome) override { refreshed.push_back(dataHome); }
     std::vector<std::string> refreshed;
@@ -51,9 +45,9 @@ class SetupWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(home());
-        for (const ProductFile& file : productFiles(0)) put(stage, file.name, "shipped " + file.name);
+        for (const ProductFile& file : productFiles(0)) stage.write(file.name, "shipped " + file.name);
         const std::string vault(reinterpret_cast<const char*>(vaultTemplate().data()), vaultTemplate().size());
-        put(stage, "arkelon.ddb", vault);
+        stage.write("arkelon.ddb", vault);
     }
     std::string home() const { return dir.file("home"); }
     DesktopPlaces places() const {
@@ -128,13 +122,13 @@ TEST_F(SetupWorld, ChoosingRefusesRootAndHomeAndNestsIntoAFullFolder) {
     EXPECT_EQ(prompts.shown()[0].text,
               "Arkelon cannot be installed into the root folder or your home folder itself.    \n"
               "Please choose another Install Location.    ");
-    put(dir, "home/Documents/letter.txt", "mine");
+    dir.write("home/Documents/letter.txt", "mine");
     ASSERT_TRUE(rules.choose(home() + "/Documents", prompts));
     EXPECT_EQ(rules.locationLine(), "Install Location: " + home() + "/Documents/Arkelon/");
 }
 
 TEST_F(SetupWorld, AReinstallKeepsTheUsersVault) {
-    put(dir, "home/.local/lib/arkelon/arkelon.ddb", "items of the user");
+    dir.write("home/.local/lib/arkelon/arkelon.ddb", "items of the user");
     InstallerRules rules(stage.path(), home(), "Linux");
     ASSERT_TRUE(rules.install(prompts, places(), caches));
     EXPECT_EQ(dir.read("home/.local/lib/arkelon/arkelon.ddb"), "items of the user");
@@ -145,8 +139,8 @@ TEST_F(SetupWorld, CleanupRemovesTheInstallationAndSaysWhereVaultsWereKept) {
     ASSERT_TRUE(rules.install(prompts, places(), caches));
     const std::string folder = rules.installFolder();
     const auto outside = readManifest(folder)->outside;
-    put(dir, "home/.local/lib/arkelon/mine.ddb", "my items");
-    put(dir, "home/.local/lib/arkelon/Sync 2025-01-01 01-01-01.log", "log");
+    dir.write("home/.local/lib/arkelon/mine.ddb", "my items");
+    dir.write("home/.local/lib/arkelon/Sync 2025-01-01 01-01-01.log", "log");
     BusyLock lock(3);
     CleanupServices services = cleanupServices(lock);
     const CleanupResult result = runCleanup(folder.substr(0, folder.size() - 1), services);
@@ -164,8 +158,8 @@ TEST_F(SetupWorld, CleanupRemovesTheInstallationAndSaysWhereVaultsWereKept) {
 }
 
 TEST_F(SetupWorld, CleanupRefusalsLeaveEverything) {
-    put(dir, "home/letter.txt", "mine");
-    put(dir, "home/other/file.txt", "mine too");
+    dir.write("home/letter.txt", "mine");
+    dir.write("home/other/file.txt", "mine too");
     BusyLock lock(0);
     CleanupServices services = cleanupServices(lock);
     for (const std::string& parameter : {home(), std::string("/"), home() + "/other"}) {

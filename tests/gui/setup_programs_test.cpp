@@ -24,12 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a file, making the folders on its way.
-void put(const test::TempDir& dir, const std::string& name, const std::string& content) {
-    fs::create_directories(fs::path(dir.file(name)).parent_path());
-    dir.write(name, content);
-}
-
 // Records its working folder and arguments, one a line, for the launch checks.
 constexpr const char* kStandIn = "#!/bin/sh\n{ pwd; printf '%s\\n' \"$0\" \"$@\"; } > \"$ARKELON_TEST_RECORD.tmp\"\n"
                                  "mv \"$ARKELON_TEST_RECORD.tmp\" \"$ARKELON_TEST_RECORD\"\n";
@@ -51,7 +45,7 @@ protected:
         fs::copy_file(build + "/arkelon.png", stage.file("arkelon.png"));
         fs::copy_file(build + "/arkelon.ddb", stage.file("arkelon.ddb"));
         for (const char* name : {"Arkelon", "uninstall", "arkelon-cli"}) {
-            put(stage, name, kStandIn);
+            stage.write(name, kStandIn);
             fs::permissions(stage.file(name), fs::perms::owner_all);
         }
     }
@@ -115,7 +109,7 @@ TEST_F(SetupPrograms, InstallLaunchFromTheMenuAndRemoveLeavingOnlyTheUsersVaults
     EXPECT_EQ(launch(places().dataHome + "applications/arkelon-uninstall.desktop", {}),
               (std::vector<std::string>{chosen, folder + "uninstall"}));
 
-    put(dir, "secure.ddbs", "cipher");
+    dir.write("secure.ddbs", "cipher");
     EXPECT_EQ(contentType(vault), "application/x-arkelon-vault");
     EXPECT_EQ(contentType(dir.file("secure.ddbs")), "application/x-arkelon-secure-vault");
     EXPECT_NE(dir.read("home/data/applications/mimeinfo.cache").find("application/x-arkelon-vault=arkelon-arkelon.desktop"),
@@ -133,7 +127,7 @@ TEST_F(SetupPrograms, InstallLaunchFromTheMenuAndRemoveLeavingOnlyTheUsersVaults
     FlockInstanceLock afterwards(lockFolder.path());
     CleanupServices later{prompts, afterwards, caches, home(), places().dataHome, [](std::chrono::milliseconds) {}};
     running.reset();
-    put(dir, "home/Apps $HOME `x` it's \"q\" back\\slash/mine.ddb", "items");
+    dir.write("home/Apps $HOME `x` it's \"q\" back\\slash/mine.ddb", "items");
     const CleanupResult result = runCleanup(folder, later);
     EXPECT_EQ(result.exitCode, 0) << prompts.texts().back();
     EXPECT_EQ(result.text, "Arkelon has been removed from your PC.\nYour vaults were kept in " + folder);
@@ -159,7 +153,7 @@ TEST(ProgramFolder, AFolderTheUserCannotWriteSendsTheStateToTheUsersFolders) {
         fs::create_directories(dir.file(folder));
         fs::permissions(dir.file(folder), fs::perms::all);
     }
-    put(dir, "home/task.ini", "Vault:/nonexistent/v.ddb\n");
+    dir.write("home/task.ini", "Vault:/nonexistent/v.ddb\n");
     fs::permissions(dir.file("home/task.ini"), fs::perms::all);
     fs::permissions(dir.file("prog"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);

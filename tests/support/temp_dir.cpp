@@ -23,6 +23,8 @@ TempDir::~TempDir() {
 }
 
 void TempDir::write(const std::string& name, const std::string& content) const {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path(), error);
     std::ofstream(file(name), std::ios::binary | std::ios::trunc) << content;
 }
 

@@ -15,6 +15,7 @@ public:
     // With a trailing separator.
     std::string path() const { return path_.string() + "/"; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Makes the folders on the way.
     void write(const std::string& name, const std::string& content) const;
     std::string read(const std::string& name) const;
 

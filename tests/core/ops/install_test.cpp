@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a file, making the folders on its way.
-void put(const test::TempDir& dir, const std::string& name, const std::string& content) {
-    fs::create_directories(fs::path(dir.file(name)).parent_path());
-    dir.write(name, content);
-}
-
 void writeManifestFor(const test::TempDir& dir, const std::string& folder) {
     fs::create_directories(dir.file(folder));
     ASSERT_EQ(writeManifest(dir.file(folder) + "/", {{"Arkelon"}, {}}), 0);
@@ -35,11 +29,11 @@ TEST(InstallFolder, ChoiceNeverTakesOverAFolderOfTheUsersFiles) {
     const std::string home = dir.file("home");
     fs::create_directories(home);
     fs::create_directories(dir.file("empty"));
-    put(dir, "documents/letter.txt", "mine");
+    dir.write("documents/letter.txt", "mine");
     writeManifestFor(dir, "earlier");
-    put(dir, "earlier/notes.txt", "kept by the earlier install");
-    put(dir, "crowded/a.txt", "a");
-    put(dir, "crowded/Arkelon/b.txt", "b");
+    dir.write("earlier/notes.txt", "kept by the earlier install");
+    dir.write("crowded/a.txt", "a");
+    dir.write("crowded/Arkelon/b.txt", "b");
     struct Case {
         std::string chosen;
         std::string folder;  // empty when refused
@@ -109,7 +103,7 @@ TEST(InstallManifest, RoundTripsAndDropsWhatCouldReachOutside) {
 class MoveProductFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"uninstall", "Arkelon", "arkelon.ddb"}) put(source, name, std::string("shipped ") + name);
+        for (const char* name : {"uninstall", "Arkelon", "arkelon.ddb"}) source.write(name, std::string("shipped ") + name);
         fs::permissions(source.file("Arkelon"), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec);
     }
     const std::vector<ProductFile> files{{"uninstall"}, {"Arkelon"}, {"arkelon.ddb", true}};
@@ -151,7 +145,7 @@ TEST_F(MoveProductFiles, AFailedMoveBringsTheEarlierOnesBack) {
 }
 
 TEST_F(MoveProductFiles, AnExistingVaultIsKeptAndIsNoFailure) {
-    put(target, "arkelon.ddb", "the user's items");
+    target.write("arkelon.ddb", "the user's items");
     const MoveOutcome moved = moveProductFiles(source.path(), target.path(), files);
     EXPECT_EQ(moved.failures, 0);
     EXPECT_EQ(target.read("arkelon.ddb"), "the user's items");
@@ -168,7 +162,7 @@ TEST(MoveFile, AcrossFileSystemsCopiesModeAndContent) {
     const std::string from = std::string(pattern) + "/prog";
     {
         test::TempDir writer;
-        put(writer, "prog", std::string(200000, 'x'));
+        writer.write("prog", std::string(200000, 'x'));
         fs::copy_file(writer.file("prog"), from);
     }
     fs::permissions(from, fs::perms::owner_all | fs::perms::group_exec);
@@ -182,17 +176,17 @@ TEST(MoveFile, AcrossFileSystemsCopiesModeAndContent) {
 class RemoveInstallation : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Arkelon", "uninstall", "arkelon.png"}) put(dir, name, "program");
-        put(dir, "arkelon.ddb", starter);
-        put(dir, "mine.ddb", "a vault with items");
-        put(dir, "starter copy.ddbs", starter);
+        for (const char* name : {"Arkelon", "uninstall", "arkelon.png"}) dir.write(name, "program");
+        dir.write("arkelon.ddb", starter);
+        dir.write("mine.ddb", "a vault with items");
+        dir.write("starter copy.ddbs", starter);
         for (const char* name : {"Arkelon.ini", "talk.ini", "task.ini", "Sync 2024-01-01 10-00-00.log", "memo.dat"})
-            put(dir, name, "data");
-        put(dir, "Temp/work.txt", "w");
-        put(dir, "Backup/deep/inner/old.ddb", "a backed-up vault");
-        put(dir, "Share/report.htm", "r");
+            dir.write(name, "data");
+        dir.write("Temp/work.txt", "w");
+        dir.write("Backup/deep/inner/old.ddb", "a backed-up vault");
+        dir.write("Share/report.htm", "r");
         fs::create_directories(dir.file("Edit"));
-        put(elsewhere, "precious/keep.txt", "not ours");
+        elsewhere.write("precious/keep.txt", "not ours");
         fs::create_symlink(elsewhere.file("precious"), dir.file("Edit/link"));
         fs::create_symlink(elsewhere.file("precious"), dir.file("Temp/link-to-folder"));
         ASSERT_EQ(writeManifest(dir.path(), manifest), 0);
@@ -229,7 +223,7 @@ TEST_F(RemoveInstallation, AFolderOfOnlyOurFilesGoesAway) {
 }
 
 TEST_F(RemoveInstallation, AUsersOwnFileKeepsTheFolder) {
-    put(dir, "letter.txt", "mine");
+    dir.write("letter.txt", "mine");
     const auto bytes = std::span(reinterpret_cast<const unsigned char*>(starter.data()), starter.size());
     EXPECT_FALSE(removeInstallation(dir.path(), manifest, bytes).folderRemoved);
     EXPECT_EQ(dir.read("letter.txt"), "mine");
