@@ -118,10 +118,13 @@ VerifyReport verifyVault(sqlite3* db, const VerifySettings& settings,
                          const std::function<void(size_t checked, size_t total)>& progress,
                          const std::atomic<bool>& cancelled) {
     VerifyReport report;
-    report.fileFaults = integrityProblems(db);
     std::string why;
     RowChecks checks(settings, rowKeys(db, why), cancelled);
-    if (!why.empty()) report.fileFaults.push_back("The items cannot all be listed: " + why);
+    // SQLite's own check walks every page on this connection while the workers read the rows on
+    // theirs, side by side rather than one after the other.
+    std::vector<std::thread> fileCheck =
+        startThreads(1, [&report, db](size_t) { report.fileFaults = integrityProblems(db); });
+    if (fileCheck.empty()) report.fileFaults = integrityProblems(db);
     std::vector<std::thread> workers =
         startThreads(std::max(settings.workers, 1u), [&checks](size_t) { checks.work(); });
     const auto running = static_cast<unsigned>(workers.size());
@@ -132,6 +135,8 @@ VerifyReport verifyVault(sqlite3* db, const VerifySettings& settings,
         progress(checks.checked(), checks.total());
     }
     for (std::thread& worker : workers) worker.join();
+    for (std::thread& check : fileCheck) check.join();
+    if (!why.empty()) report.fileFaults.push_back("The items cannot all be listed: " + why);
     report.checked = checks.checked();
     report.cancelled = cancelled && report.checked < checks.total();
     report.itemFaults = checks.faults();
