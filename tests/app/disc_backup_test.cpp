@@ -40,7 +40,8 @@ TEST_F(DiscBackupTest, APlainVaultIsCopiedWithoutACloseRecordAndReopened) {
     hooks.recordAction = recordingTo(state.changeLog);
     load();
     fs::create_directories(folders.backup() + "stray folder");
-    dir.write("Arkelon/Backup/old.ddb", "old");
+    dir.write("Backup/old.ddb", "old");
+    ASSERT_TRUE(fs::exists(folders.backup() + "old.ddb"));
     runSql("delete from log");
     const std::string before = dir.read("v.ddb");
     prompts.queue(Answer::Yes);
@@ -48,6 +49,8 @@ TEST_F(DiscBackupTest, APlainVaultIsCopiedWithoutACloseRecordAndReopened) {
 
     ASSERT_EQ(archives, std::vector<std::string>{folders.backup() + "v.ddb"});
     EXPECT_EQ(burned, before);
+    // Backup/ was emptied first: only the copy was in it.
+    EXPECT_FALSE(fs::exists(folders.backup() + "old.ddb"));
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Do you want to backup your vault to a CD or a DVD?     ",
                                                          "Turn your CD/DVD burner on and insert a CD or a DVD disk now.       "}));
     EXPECT_TRUE(state.vault.open);

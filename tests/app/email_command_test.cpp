@@ -62,7 +62,8 @@ protected:
 TEST_F(EmailCommandTest, EachFormHandsItsFileToTheMailProgramAndLogsIt) {
     const std::string temp = folders.temp();
     fs::create_directories(temp);
-    dir.write("Arkelon/Temp/left-over.txt", "old");
+    dir.write("Temp/left-over.txt", "old");
+    ASSERT_TRUE(fs::exists(temp + "left-over.txt"));
     email(ShareForm::OriginalFile, keyA());
     EXPECT_EQ(captions, std::vector<std::string>{"Email Options"});
     ASSERT_EQ(mail.attached, std::vector<std::string>{dir.file("kept/a.txt")});

@@ -72,7 +72,8 @@ TEST_F(VaultManagementTest, OpeningTheOpenVaultClosesAndReopensIt) {
     test::insertItems(path, {{"/docs/a.txt"}});
     openFirst(path);
     ASSERT_TRUE(state.list.applyFilter(services, FilterMode::FileNames, "a.txt"));
-    dir.write("Arkelon/Temp/work.txt", "left over");
+    dir.write("Temp/work.txt", "left over");
+    ASSERT_TRUE(fs::exists(folders.temp() + "work.txt"));
 
     prompts.queue(std::optional<std::string>(path));
     const VaultViewChange change = openVaultCommand(state, services, remembered);
@@ -84,7 +85,7 @@ TEST_F(VaultManagementTest, OpeningTheOpenVaultClosesAndReopensIt) {
     EXPECT_FALSE(state.list.filterOn());
     EXPECT_EQ(state.list.filterMode(), FilterMode::None);
     EXPECT_EQ(state.list.rows().size(), 1u);
-    EXPECT_FALSE(fs::exists(dir.file("Arkelon/Temp/work.txt")));
+    EXPECT_FALSE(fs::exists(folders.temp() + "work.txt"));
     ASSERT_FALSE(progress.statuses.empty());
     EXPECT_EQ(progress.statuses.front(), "Removing Cached Data - Please wait...");
     EXPECT_EQ(tips, (std::vector<std::string>{"This should be used to open another vault."}));
