@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,7 +62,12 @@ void storeAll(const std::string& vaultPath, const std::vector<std::string>& path
     engine.close();
     while (!engine.done()) {
         for (const StoreReport& report : engine.takeReports(std::chrono::milliseconds(5))) {
-            if (report.result.status != StoreStatus::Stored) ::_exit(3);
+            // A file the engine did not store ends the run, saying why, for the test's output.
+            if (report.result.status != StoreStatus::Stored) {
+                std::fprintf(stderr, "Not stored (status %d): %s %s\n", static_cast<int>(report.result.status),
+                             report.result.reason.headline.c_str(), report.result.reason.detail.c_str());
+                ::_exit(3);
+            }
             const size_t index = report.index;
             if (::write(fd, &index, sizeof index) != static_cast<ssize_t>(sizeof index)) ::_exit(2);
         }
