@@ -13,6 +13,7 @@
 #include "core/ports/sound_settings.h"
 #include "core/settings/program_folders.h"
 #include "gui/bitmap_button.h"
+#include "support/named_part.h"
 #include "support/qt_app.h"
 #include "support/recording_speech.h"
 #include "support/scripted_prompts.h"
@@ -20,6 +21,8 @@
 
 namespace arkelon {
 namespace {
+
+using test::part;
 
 class NoSoundSettings final : public SoundSettings {
 public:
@@ -32,12 +35,6 @@ protected:
 
     AdvancedOptions make(AdvancedOptionsInput input) {
         return AdvancedOptions({folders, prompts, speech, sound, clipboardHoldsImage}, std::move(input));
-    }
-    template <typename T>
-    static T* part(const QDialog& dialog, const QString& name) {
-        T* found = dialog.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
     }
     static QRadioButton* radio(const QDialog& dialog, AdvancedChoice choice) {
         return part<QRadioButton>(dialog, QString("choice%1").arg(static_cast<int>(choice)));

@@ -17,6 +17,7 @@
 #include "core/store/connection.h"
 #include "core/store/statement.h"
 #include "gui/qt_prompts.h"
+#include "support/named_part.h"
 #include "support/qt_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -24,6 +25,8 @@
 
 namespace arkelon {
 namespace {
+
+using test::part;
 
 class ChangeLogOptionsDialogTest : public ::testing::Test {
 protected:
@@ -36,12 +39,6 @@ protected:
                               "('desk', '2001-01-01 10:00:01', 'v', 'Close', 'ann')");
     }
     int64_t logRows() const { return queryInteger(connection.get(), "select count() from log", -1); }
-    template <typename T>
-    static T* part(const QDialog& dialog, const char* name) {
-        T* found = dialog.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     static std::vector<bool> visibility(const QDialog& dialog) {
         std::vector<bool> shown;
         for (const char* name : {"sizeLabel", "sizeList", "erase", "view", "save", "cancel"})

@@ -13,6 +13,7 @@
 #include "gui/bitmap_button.h"
 #include "main_window_fixture.h"
 #include "platform/linux/child_process.h"
+#include "support/named_part.h"
 #include "support/scoped_environment.h"
 #include "support/scripted_disc_burner.h"
 
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename T>
-T* part(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using test::part;
 
 class DiscBackupWindowTest : public ::testing::Test {
 protected:

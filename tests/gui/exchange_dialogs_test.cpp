@@ -19,6 +19,7 @@
 #include "gui/ftp_upload_dialog.h"
 #include "platform/linux/curl_ftp_client.h"
 #include "support/ftp_server.h"
+#include "support/named_part.h"
 #include "support/qt_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -28,12 +29,7 @@ namespace fs = std::filesystem;
 namespace arkelon {
 namespace {
 
-template <typename T>
-T* part(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using test::part;
 
 class ExchangeDialogsTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 
 #include "app/installer_rules.h"
 #include "gui/bitmap_button.h"
+#include "support/named_part.h"
 #include "support/qt_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -19,12 +20,7 @@
 namespace arkelon {
 namespace {
 
-template <typename T>
-T* part(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using test::part;
 
 class SetupWindows : public ::testing::Test {
 protected:

@@ -12,22 +12,19 @@
 #include "app/schedule_synchronize.h"
 #include "gui/bitmap_button.h"
 #include "main_window_fixture.h"
+#include "support/named_part.h"
 #include "support/recording_scheduler.h"
 #include "support/scoped_environment.h"
 
 namespace arkelon {
 namespace {
 
+using test::part;
+
 class TaskSchedulerDialogTest : public test::MainWindowTest {
 protected:
     ScheduleSynchronize make(const std::string& vault) {
         return ScheduleSynchronize({folders, prompts, scheduler, [](std::string_view) {}, nullptr}, vault, {9, 41});
-    }
-    template <typename T>
-    static T* part(const QDialog& dialog, const char* name) {
-        T* found = dialog.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
     static std::vector<bool> enabled(const QDialog& dialog) {
         std::vector<bool> on;

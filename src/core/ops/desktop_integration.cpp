@@ -29,8 +29,7 @@ constexpr std::string_view kDirectoryText =
     "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=Arkelon\nIcon=arkelon\n";
 
 constexpr std::string_view kMenuText =
-    "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<Menu>\n"
     "  <Name>Applications</Name>\n"
     "  <Menu>\n"
