@@ -27,11 +27,8 @@ uint64_t fileSize(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
-// What packing a file holds at its peak: the bytes read and, for a file that is compressed,
-// the deflated copy and the archive made of it too.
 uint64_t packingCharge(const std::string& path, const std::vector<std::string>& filters) {
-    const uint64_t size = fileSize(path);
-    return isCompressible(shortName(path), filters) ? size / 2 * 5 : size;
+    return packingPeakBytes(fileSize(path), isCompressible(shortName(path), filters));
 }
 
 StoreFileResult failedResult(Reason why) {

@@ -56,42 +56,6 @@ int readPieces(int fd, uint64_t size, const std::function<void(std::span<const u
 
 }  // namespace
 
-unsigned char* BlockBytes::spaceAtEnd() {
-    if (spaceLeft() == 0) {
-        std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[kBlock]);
-        if (!block) return nullptr;
-        try {
-            blocks_.push_back(std::move(block));
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-    }
-    return blocks_[size_ / kBlock].get() + size_ % kBlock;
-}
-
-bool BlockBytes::append(std::span<const unsigned char> bytes) {
-    while (!bytes.empty()) {
-        unsigned char* space = spaceAtEnd();
-        if (!space) return false;
-        const size_t n = std::min(bytes.size(), spaceLeft());
-        std::memcpy(space, bytes.data(), n);
-        grow(n);
-        bytes = bytes.subspan(n);
-    }
-    return true;
-}
-
-void BlockBytes::copyOut(unsigned char* out, uint64_t offset, size_t length) const {
-    while (length > 0) {
-        const size_t within = static_cast<size_t>(offset % kBlock);
-        const size_t n = std::min(length, kBlock - within);
-        std::memcpy(out, blocks_[offset / kBlock].get() + within, n);
-        out += n;
-        offset += n;
-        length -= n;
-    }
-}
-
 PiecesCrc crcInPieces(int fd, uint64_t size) {
     uint32_t crc = 0;
     const int error = readPieces(fd, size, [&](std::span<const unsigned char> piece) {
@@ -158,62 +122,65 @@ bool deflateWindow(const unsigned char* window, size_t dictionaryBytes, size_t l
 
 unsigned deflateThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
-Deflated deflateInPieces(int fd, uint64_t size, unsigned threads) {
+Deflated deflateInPieces(int fd, uint64_t size, ByteBuffer& into, size_t at, unsigned threads) {
     threads = std::max(threads, 1u);
     const size_t windowBytes = kChunk * threads;
     ByteBuffer window;
     std::vector<ByteBuffer> outs(threads);
     try {
-        window.resize(kDictionary + windowBytes);
+        window.resize(kDictionary + static_cast<size_t>(std::min<uint64_t>(windowBytes, size)));
     } catch (const std::bad_alloc&) {
         return {};
     }
     // Output that does not come out 2 % smaller is not worth keeping.
     const uint64_t worthKeeping = size - size / 50;
-    BlockBytes out;
+    uint64_t length = 0;
     Deflated result;
     size_t dictionaryBytes = 0;
     for (uint64_t offset = 0; offset < size;) {
-        const size_t length = static_cast<size_t>(std::min<uint64_t>(windowBytes, size - offset));
+        const size_t read = static_cast<size_t>(std::min<uint64_t>(windowBytes, size - offset));
         unsigned char* data = window.data() + kDictionary;
-        if (const int error = readAt(fd, data, length, offset)) {
+        if (const int error = readAt(fd, data, read, offset)) {
             result.error = error;
             return result;
         }
-        result.crc = crc32Continued(result.crc, {data, length});
-        offset += length;
-        if (!deflateWindow(window.data(), dictionaryBytes, length, offset == size, outs)) return {};
-        for (size_t i = 0; i * kChunk < length; ++i) {
-            if (!out.append(outs[i])) return {};
-            if (out.size() >= worthKeeping) return {};
+        result.crc = crc32Continued(result.crc, {data, read});
+        offset += read;
+        if (!deflateWindow(window.data(), dictionaryBytes, read, offset == size, outs)) return {};
+        for (size_t i = 0; i * kChunk < read; ++i) {
+            if (length + outs[i].size() >= worthKeeping) return {};
+            try {
+                into.resize(at + length + outs[i].size());
+            } catch (const std::bad_alloc&) {
+                return {};
+            }
+            std::memcpy(into.data() + at + length, outs[i].data(), outs[i].size());
+            length += outs[i].size();
         }
-        dictionaryBytes = std::min(length, kDictionary);
-        std::memmove(window.data() + kDictionary - dictionaryBytes, data + length - dictionaryBytes, dictionaryBytes);
+        dictionaryBytes = std::min(read, kDictionary);
+        std::memmove(window.data() + kDictionary - dictionaryBytes, data + read - dictionaryBytes, dictionaryBytes);
     }
-    result.bytes = std::move(out);
+    result.length = length;
     return result;
 }
 
-BigArchive archiveBigFile(const BigEntry& big) {
-    ArchiveEntry entry{big.name, big.modified, big.crc, big.size, big.deflated != nullptr,
-                       big.deflated ? big.deflated->size() : big.size, {}};
-    const std::optional<uint64_t> length = singleEntryArchiveLength(entry);
-    if (!length) return {};
-    ByteBuffer archive;
+std::optional<ByteBuffer> bigArchiveBuffer(const std::string& entryName, uint64_t size) {
+    ByteBuffer bytes;
     try {
-        archive.resize(*length);
+        bytes.reserve(entryDataOffset(entryName) + static_cast<size_t>(size) + archiveHeadersBytes(entryName));
     } catch (const std::bad_alloc&) {
-        return {};
+        return std::nullopt;
     }
+    return bytes;
+}
+
+BigArchive archiveBigFile(const BigEntry& big, ByteBuffer bytes) {
+    const bool deflated = big.deflatedLength.has_value();
+    ArchiveEntry entry{big.name, big.modified, big.crc, big.size, deflated, deflated ? *big.deflatedLength : big.size, {}};
     int readError = 0;
     uint32_t crc = 0;
     uint64_t next = 0;
-    if (big.deflated) {
-        entry.read = [&](unsigned char* out, uint64_t offset, size_t count) {
-            big.deflated->copyOut(out, offset, count);
-            return true;
-        };
-    } else {
+    if (!deflated) {
         // libzip reads the entry's data once, in order.
         entry.read = [&](unsigned char* out, uint64_t offset, size_t count) {
             if (offset != next) readError = EIO;
@@ -224,16 +191,11 @@ BigArchive archiveBigFile(const BigEntry& big) {
             return true;
         };
     }
-    const ArchiveWriter intoArchive = [&](uint64_t offset, std::span<const unsigned char> bytes) {
-        if (offset + bytes.size() > archive.size()) return false;
-        std::memcpy(archive.data() + offset, bytes.data(), bytes.size());
-        return true;
-    };
-    const bool written = writeSingleEntryArchive(entry, intoArchive);
+    const bool written = writeArchiveInto(bytes, std::move(entry), deflated);
     if (readError != 0) return {readError, std::nullopt};
     if (!written) return {};
-    if (!big.deflated && crc != big.crc) return {kFileChanged, std::nullopt};
-    return {0, std::move(archive)};
+    if (!deflated && crc != big.crc) return {kFileChanged, std::nullopt};
+    return {0, std::move(bytes)};
 }
 
 }  // namespace arkelon

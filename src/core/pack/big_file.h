@@ -1,8 +1,7 @@
 #pragma once
-// Compressible files too big to read whole. Held whole, a file, its deflated copy and the
-// archive made of it would need well over twice its size; read in pieces instead, once for
-// the checksum and once more to deflate it, only the deflated copy is kept, in blocks, and the
-// archive is made from it in one buffer of its exact length.
+// Compressible files too big to read whole, or to deflate on one thread. Read in pieces, once
+// for the checksum and once more to deflate it on several threads, only the archive is kept:
+// the pieces are deflated straight into it.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -19,30 +18,13 @@
 namespace arkelon {
 
 // Compressible files past this many bytes are read in pieces.
-inline constexpr int64_t kBigFileBytes = int64_t{64} << 20;
+inline constexpr int64_t kBigFileBytes = int64_t{16} << 20;
+// What deflating in pieces holds beside the archive: a window of the file and its pieces
+// deflated.
+inline constexpr uint64_t kPiecesInFlightBytes = uint64_t{64} << 20;
 
 // Why a file was refused that changed between its reads.
 inline constexpr std::string_view kFileChangedText = "The file changed while it was being added.";
-
-// Bytes kept in blocks of one size, so that growing never copies what is there: a vector
-// doubling past a few hundred MiB would hold both copies at once.
-class BlockBytes {
-public:
-    static constexpr size_t kBlock = size_t{1} << 20;
-
-    uint64_t size() const { return size_; }
-    // Room for at least one more byte at the end; null when there is no memory for it.
-    unsigned char* spaceAtEnd();
-    size_t spaceLeft() const { return blocks_.size() * kBlock - size_; }
-    void grow(size_t filled) { size_ += filled; }
-    // False when there is no memory for them.
-    bool append(std::span<const unsigned char> bytes);
-    void copyOut(unsigned char* out, uint64_t offset, size_t length) const;
-
-private:
-    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-    uint64_t size_ = 0;
-};
 
 // The CRC-32 of the first `size` bytes of the open file, or the errno (EIO for a file that
 // ended early).
@@ -53,18 +35,18 @@ struct PiecesCrc {
 PiecesCrc crcInPieces(int fd, uint64_t size);
 
 // The file deflated at the packing level, a few MiB at a time on as many threads as there are
-// cores, when that makes it smaller by 2 % or more: nothing when it does not, or when there is
-// no memory for it; the errno when it cannot be read. The CRC-32 of what was read tells
-// whether the file is still the one first read.
+// cores, into `into` from `at` on: the length of the deflated data, or none when it does not
+// make the file 2 % smaller or there is no memory for it; the errno when the file cannot be
+// read. The CRC-32 of what was read tells whether the file is still the one first read.
 // As many as there are cores, up to eight.
 unsigned deflateThreads();
 
 struct Deflated {
     int error = 0;
     uint32_t crc = 0;
-    std::optional<BlockBytes> bytes;
+    std::optional<uint64_t> length;
 };
-Deflated deflateInPieces(int fd, uint64_t size, unsigned threads = deflateThreads());
+Deflated deflateInPieces(int fd, uint64_t size, ByteBuffer& into, size_t at, unsigned threads = deflateThreads());
 
 // What the archive of a big file is made of.
 struct BigEntry {
@@ -73,20 +55,26 @@ struct BigEntry {
     // The CRC-32 and length the file had when first read.
     uint32_t crc = 0;
     uint64_t size = 0;
-    // The entry's data; without it the file is stored, read once more from `fd`.
-    const BlockBytes* deflated = nullptr;
+    // The length of the deflated data already in the archive's buffer; without it the file is
+    // stored, read once more from `fd`.
+    std::optional<uint64_t> deflatedLength;
     int fd = -1;
 };
 
 // In place of an errno: the file is no longer what was first read.
 inline constexpr int kFileChanged = -2;
 
-// The archive; without one, `error` is the errno of a failed read (or kFileChanged) or 0 when
-// memory or the zip library failed.
+// The archive, made in `bytes` (which holds the deflated data at entryDataOffset, if any);
+// without one, `error` is the errno of a failed read (or kFileChanged) or 0 when memory or the
+// zip library failed.
 struct BigArchive {
     int error = 0;
     std::optional<ByteBuffer> bytes;
 };
-BigArchive archiveBigFile(const BigEntry& entry);
+BigArchive archiveBigFile(const BigEntry& entry, ByteBuffer bytes);
+
+// A buffer with room for the archive of a big file of `size` bytes; only what is written
+// into it takes memory. None when there is not even the room.
+std::optional<ByteBuffer> bigArchiveBuffer(const std::string& entryName, uint64_t size);
 
 }  // namespace arkelon

@@ -90,13 +90,15 @@ PackResult packBigFile(const FileForReading& file, const std::string& name, cons
     packed.checksum = checksumText(0, read.crc);
     if (skip && skip(packed.checksum)) return {std::nullopt, {}, 0, packed.checksum};
 
+    std::optional<ByteBuffer> buffer = bigArchiveBuffer(name, size);
+    if (!buffer) return refused("Unable to allocate memory: " + name + ".");
     report.status("Compressing " + name);
     Deflated deflated;
-    if (!fileLooksIncompressible(fd, size)) deflated = deflateInPieces(fd, size);
+    if (!fileLooksIncompressible(fd, size)) deflated = deflateInPieces(fd, size, *buffer, entryDataOffset(name));
     const BigArchive archive =
-        deflated.error != 0 || (deflated.bytes && deflated.crc != read.crc)
+        deflated.error != 0 || (deflated.length && deflated.crc != read.crc)
             ? BigArchive{deflated.error != 0 ? deflated.error : kFileChanged, std::nullopt}
-            : archiveBigFile({name, file.info.st_mtime, read.crc, size, deflated.bytes ? &*deflated.bytes : nullptr, fd});
+            : archiveBigFile({name, file.info.st_mtime, read.crc, size, deflated.length, fd}, std::move(*buffer));
     report.status("");
     if (archive.error == kFileChanged) return refused("Unable to add: " + name + ".", std::string(kFileChangedText));
     if (archive.error != 0) return unreadable(name, archive.error);
@@ -220,6 +222,12 @@ ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& c
 void trimPackingScratch(size_t keep) {
     readScratch().trim(keep);
     trimZipScratch(keep);
+}
+
+uint64_t packingPeakBytes(uint64_t size, bool compressible) {
+    if (!compressible) return size;
+    if (size > static_cast<uint64_t>(kBigFileBytes)) return size + kPiecesInFlightBytes;
+    return 2 * size;
 }
 
 std::string shortName(std::string_view path) { return std::string(fileNamePart(path)); }

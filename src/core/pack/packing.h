@@ -34,6 +34,11 @@ inline constexpr int64_t kMaxItemBytes = 1'000'000'000;
 // limit can still be refused when it is stored.
 inline constexpr std::string_view kItemLimitText = "A vault item holds at most 1000000000 bytes.";
 
+// The most memory packing a file of `size` bytes holds at once: the file as read and the
+// archive deflated straight into it, or, for a big file deflated in pieces, the archive and
+// the pieces in flight. Stored files are held once.
+uint64_t packingPeakBytes(uint64_t size, bool compressible);
+
 // The item's file name: the text after the last separator, case kept.
 std::string shortName(std::string_view path);
 

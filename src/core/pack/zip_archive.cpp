@@ -20,6 +20,13 @@ namespace {
 // Deflate level 6: libzip's level 0 would mean 9, and 6 is where speed and ratio meet.
 constexpr int kDeflateLevel = 6;
 
+// The fixed parts of a one-entry archive, names aside.
+constexpr size_t kLocalHeaderBytes = 30;
+constexpr size_t kCentralHeaderBytes = 46;
+constexpr size_t kEndRecordBytes = 22;
+// Where the local header gives the name's length, followed by the extra field's.
+constexpr size_t kNameLengthField = 26;
+
 struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
@@ -301,58 +308,64 @@ bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& wri
     return written;
 }
 
-std::optional<uint64_t> singleEntryArchiveLength(const ArchiveEntry& entry) {
-    ArchiveEntry counted = entry;
-    counted.read = [](unsigned char* out, uint64_t, size_t length) {
-        std::memset(out, 0, length);
-        return true;
-    };
-    uint64_t length = 0;
-    const ArchiveWriter count = [&](uint64_t offset, std::span<const unsigned char> bytes) {
-        length = std::max(length, offset + bytes.size());
-        return true;
-    };
-    if (!writeSingleEntryArchive(counted, count)) return std::nullopt;
-    return length;
+size_t entryDataOffset(const std::string& entryName) { return kLocalHeaderBytes + entryName.size(); }
+
+size_t archiveHeadersBytes(const std::string& entryName) {
+    return kLocalHeaderBytes + kCentralHeaderBytes + kEndRecordBytes + 2 * entryName.size();
 }
 
-std::optional<ByteBuffer> zipSingleEntry(const std::string& entryName,
-                                                         std::span<const unsigned char> data, uint32_t crc,
-                                                         time_t modified) {
-    // Deflate when it helps; data that does not shrink is stored.
-    unsigned char* packed = deflateScratch().reserve(data.size());
-    if (!packed && !data.empty()) return std::nullopt;
-    const bool probedIncompressible =
-        looksIncompressible(data.size(), [&](uint64_t offset) { return data.data() + offset; });
-    const size_t packedSize =
-        data.empty() || probedIncompressible
-            ? 0
-            : libdeflate_deflate_compress(threadCompressor(), data.data(), data.size(), packed, data.size());
-    const std::span<const unsigned char> stored = packedSize > 0 ? std::span(packed, packedSize) : data;
-    ArchiveEntry entry{entryName, modified, crc, data.size(), packedSize > 0, stored.size(),
-                       [&](unsigned char* out, uint64_t offset, size_t length) {
-                           std::memcpy(out, stored.data() + offset, length);
-                           return true;
-                       }};
-
-    // Headers: a local and a central entry, each with the name, and the end record.
-    constexpr size_t kHeadersSize = 30 + 46 + 22 + 64;
-    ByteBuffer bytes;
-    try {
-        bytes.reserve(stored.size() + 2 * entryName.size() + kHeadersSize);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
+bool writeArchiveInto(ByteBuffer& bytes, ArchiveEntry entry, bool inPlace) {
+    const size_t at = entryDataOffset(entry.name);
+    if (inPlace) {
+        // libzip reads each piece before it writes it back to the very same place.
+        entry.read = [&bytes, at](unsigned char* out, uint64_t offset, size_t length) {
+            std::memmove(out, bytes.data() + at + offset, length);
+            return true;
+        };
     }
+    uint64_t length = 0;
     const ArchiveWriter intoBytes = [&](uint64_t offset, std::span<const unsigned char> piece) {
         try {
             if (offset + piece.size() > bytes.size()) bytes.resize(offset + piece.size());
         } catch (const std::bad_alloc&) {
             return false;
         }
-        std::memcpy(bytes.data() + offset, piece.data(), piece.size());
+        std::memmove(bytes.data() + offset, piece.data(), piece.size());
+        length = std::max<uint64_t>(length, offset + piece.size());
         return true;
     };
-    if (!writeSingleEntryArchive(entry, intoBytes)) return std::nullopt;
+    if (!writeSingleEntryArchive(entry, intoBytes) || length < at) return false;
+    bytes.resize(length);
+    // The data went where the local header says it is only if the header is as long as assumed.
+    const auto field = [&](size_t offset) { return static_cast<size_t>(bytes[offset] | bytes[offset + 1] << 8); };
+    return field(kNameLengthField) == entry.name.size() && field(kNameLengthField + 2) == 0;
+}
+
+std::optional<ByteBuffer> zipSingleEntry(const std::string& entryName, std::span<const unsigned char> data,
+                                         uint32_t crc, time_t modified) {
+    // Deflated straight into the archive, where the data stays; data that does not shrink is
+    // stored.
+    const size_t at = entryDataOffset(entryName);
+    ByteBuffer bytes;
+    try {
+        bytes.reserve(at + data.size() + archiveHeadersBytes(entryName));
+        bytes.resize(at + data.size());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    const bool probedIncompressible =
+        looksIncompressible(data.size(), [&](uint64_t offset) { return data.data() + offset; });
+    const size_t packedSize =
+        data.empty() || probedIncompressible
+            ? 0
+            : libdeflate_deflate_compress(threadCompressor(), data.data(), data.size(), bytes.data() + at, data.size());
+    const bool deflated = packedSize > 0;
+    ArchiveEntry entry{entryName, modified, crc, data.size(), deflated, deflated ? packedSize : data.size(),
+                       [&](unsigned char* out, uint64_t offset, size_t length) {
+                           std::memcpy(out, data.data() + offset, length);
+                           return true;
+                       }};
+    if (!writeArchiveInto(bytes, std::move(entry), deflated)) return std::nullopt;
     return bytes;
 }
 

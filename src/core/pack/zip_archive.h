@@ -15,10 +15,6 @@ namespace arkelon {
 
 class Progress;
 
-// A complete one-entry archive holding `data` under `entryName`; empty on failure. `crc` is
-// the data's CRC-32, already known to the caller; the entry carries the file's `modified`
-// time (moved into the years the format can hold), so the same file always packs to the
-// same bytes.
 // The one entry of an archive written piece by piece. Its data is handed over in its final
 // form, deflated or stored, by `read`, which copies `length` bytes from `offset` and says false
 // when they cannot be had.
@@ -41,8 +37,18 @@ using ArchiveWriter = std::function<bool(uint64_t offset, std::span<const unsign
 // Writes the one-entry archive through `write`; false when reading, writing or libzip failed.
 bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& write);
 
-// The length writeSingleEntryArchive gives the same entry, found without reading its data.
-std::optional<uint64_t> singleEntryArchiveLength(const ArchiveEntry& entry);
+// Where the entry's data starts in its archive: after the local header, which holds the
+// name and no extra field.
+size_t entryDataOffset(const std::string& entryName);
+
+// Room enough for an archive's headers beside its entry's data.
+size_t archiveHeadersBytes(const std::string& entryName);
+
+// Writes the archive into `bytes`, which ends up exactly as long as the archive. The entry's
+// data may already lie in `bytes` at entryDataOffset, put there by whoever made it, so that it
+// is never copied elsewhere: `inPlace` reads it from there. False when reading, memory or
+// libzip failed, or when libzip laid the entry out otherwise.
+bool writeArchiveInto(ByteBuffer& bytes, ArchiveEntry entry, bool inPlace);
 
 // Random or already packed data does not shrink, yet deflating it in full costs as much as
 // text does. Samples spread over big data decide first; when none of them shrinks, the data is
@@ -55,6 +61,10 @@ inline constexpr size_t kProbeSamples = 8;
 using SampleAt = std::function<const unsigned char*(uint64_t offset)>;
 bool looksIncompressible(uint64_t size, const SampleAt& sampleAt);
 
+// A complete one-entry archive holding `data` under `entryName`; empty on failure. `crc` is
+// the data's CRC-32, already known to the caller; the entry carries the file's `modified`
+// time (moved into the years the format can hold), so the same file always packs to the
+// same bytes.
 std::optional<ByteBuffer> zipSingleEntry(const std::string& entryName,
                                                          std::span<const unsigned char> data, uint32_t crc,
                                                          time_t modified);

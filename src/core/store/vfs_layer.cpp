@@ -1,5 +1,7 @@
 #include "core/store/vfs_layer.h"
 
+#include "core/store/sqlite_memory.h"
+
 #include <cstring>
 
 namespace arkelon {
@@ -37,6 +39,7 @@ int forwardCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
 
 void registerVfsLayer(sqlite3_vfs& layer, const char* name, size_t recordBytes,
                       int (*open)(sqlite3_vfs*, sqlite3_filename, sqlite3_file*, int, int*)) {
+    useHugePagesInSqlite();
     sqlite3_initialize();
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
     layer.iVersion = 2;

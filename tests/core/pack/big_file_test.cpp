@@ -48,16 +48,19 @@ TEST(BigFile, TheArchiveHoldsOnlyTheBytesFirstReadOrIsRefused) {
     for (const ArchiveCase& c : cases) {
         SCOPED_TRACE(c.what);
         const uint64_t claimed = size + c.sizeDelta;
-        const Deflated deflated = c.deflate ? deflateInPieces(file.fd.get(), claimed) : Deflated{};
+        std::optional<ByteBuffer> buffer = bigArchiveBuffer("ledger.txt", claimed);
+        ASSERT_TRUE(buffer);
+        const Deflated deflated =
+            c.deflate ? deflateInPieces(file.fd.get(), claimed, *buffer, entryDataOffset("ledger.txt")) : Deflated{};
         if (c.deflate) {
             EXPECT_EQ(deflated.error, c.error);
             if (c.error != 0) continue;
-            ASSERT_TRUE(deflated.bytes);
+            ASSERT_TRUE(deflated.length);
             EXPECT_EQ(deflated.crc, first.crc);
         }
-        const BigArchive archive =
-            archiveBigFile({"ledger.txt", file.info.st_mtime, first.crc + c.crcDelta, claimed,
-                            deflated.bytes ? &*deflated.bytes : nullptr, file.fd.get()});
+        const BigArchive archive = archiveBigFile(
+            {"ledger.txt", file.info.st_mtime, first.crc + c.crcDelta, claimed, deflated.length, file.fd.get()},
+            std::move(*buffer));
         EXPECT_EQ(archive.error, c.error);
         ASSERT_EQ(archive.bytes.has_value(), c.error == 0);
         if (!archive.bytes) continue;
@@ -78,9 +81,10 @@ TEST(BigFile, DataThatDoesNotShrinkIsNotKeptDeflated) {
     }
     dir.write("noise.txt", noise);
     const FileForReading file = openForReading(dir.file("noise.txt"));
-    const Deflated deflated = deflateInPieces(file.fd.get(), noise.size());
+    ByteBuffer buffer;
+    const Deflated deflated = deflateInPieces(file.fd.get(), noise.size(), buffer, 0);
     EXPECT_EQ(deflated.error, 0);
-    EXPECT_FALSE(deflated.bytes);
+    EXPECT_FALSE(deflated.length);
 }
 
 // Words drawn from a small vocabulary: text that packs well and repeats across every cut.
@@ -119,18 +123,21 @@ TEST(BigFile, PiecesDeflatedSideBySideAreOneStreamThatPacksLikeASerialOneWhateve
     std::vector<unsigned char> first;
     for (const unsigned threads : {1u, 2u, 3u}) {
         SCOPED_TRACE(threads);
-        const Deflated deflated = deflateInPieces(file.fd.get(), text.size(), threads);
+        const size_t at = entryDataOffset("journal.txt");
+        std::optional<ByteBuffer> buffer = bigArchiveBuffer("journal.txt", text.size());
+        ASSERT_TRUE(buffer);
+        const Deflated deflated = deflateInPieces(file.fd.get(), text.size(), *buffer, at, threads);
         ASSERT_EQ(deflated.error, 0);
-        ASSERT_TRUE(deflated.bytes);
+        ASSERT_TRUE(deflated.length);
         EXPECT_EQ(deflated.crc, crc32Of({reinterpret_cast<const unsigned char*>(text.data()), text.size()}));
-        std::vector<unsigned char> bytes(deflated.bytes->size());
-        deflated.bytes->copyOut(bytes.data(), 0, bytes.size());
+        const std::vector<unsigned char> bytes(buffer->begin() + static_cast<ptrdiff_t>(at),
+                                               buffer->begin() + static_cast<ptrdiff_t>(at + *deflated.length));
         if (first.empty()) first = bytes;
         EXPECT_EQ(bytes, first) << "the cuts depend on the threads";
         EXPECT_LE(bytes.size(), serialDeflatedSize(text) * 101 / 100);
 
-        const BigArchive archive =
-            archiveBigFile({"journal.txt", file.info.st_mtime, deflated.crc, text.size(), &*deflated.bytes, -1});
+        const BigArchive archive = archiveBigFile(
+            {"journal.txt", file.info.st_mtime, deflated.crc, text.size(), deflated.length, -1}, std::move(*buffer));
         ASSERT_TRUE(archive.bytes);
         const UnzippedEntry entry = unzipEntry(*archive.bytes, "journal.txt");
         ASSERT_EQ(entry.result, UnzipResult::Done);

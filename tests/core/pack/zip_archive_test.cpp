@@ -1,6 +1,8 @@
 #include "core/pack/zip_archive.h"
 
 #include <gtest/gtest.h>
+#include <archive.h>
+#include <archive_entry.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -93,6 +95,51 @@ TEST(ExtractZipEntry, RefusesDataThatFailsItsCrc) {
     const auto local = archive.begin() + 14;
     *local = static_cast<unsigned char>(*local ^ 0xFF);
     EXPECT_EQ(unzipEntry(archive, "z.txt").result, UnzipResult::Damaged);
+}
+
+// The bytes of an archive's first entry as libarchive, another zip reader, reads them; it warns
+// of names it cannot show in the C locale, which does not matter here.
+std::string readByAnotherReader(const ByteBuffer& zip) {
+    archive* reader = archive_read_new();
+    archive_read_support_format_zip(reader);
+    std::string read;
+    archive_entry* entry = nullptr;
+    if (archive_read_open_memory(reader, zip.data(), zip.size()) == ARCHIVE_OK &&
+        archive_read_next_header(reader, &entry) >= ARCHIVE_WARN) {
+        char piece[8192];
+        for (la_ssize_t got; (got = archive_read_data(reader, piece, sizeof piece)) > 0;)
+            read.append(piece, static_cast<size_t>(got));
+    }
+    archive_read_free(reader);
+    return read;
+}
+
+std::string noiseText(size_t length) {
+    std::string noise(length, '\0');
+    uint32_t state = 5;
+    for (char& c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return noise;
+}
+
+// The data is deflated where it stays in the archive, after a header whose length depends on
+// the name: whatever the name, the entry must sit exactly where its header says.
+TEST(ZipSingleEntry, DataPackedInPlaceSitsWhereTheHeaderSaysWhateverTheName) {
+    const std::string names[] = {"a", "Résumé final – 2024.txt", std::string(200, 'n') + ".log", "日本語の名前.csv"};
+    const std::string datas[] = {"", std::string(100000, 'x') + "end", noiseText(300000)};
+    for (const std::string& name : names) {
+        for (const std::string& data : datas) {
+            SCOPED_TRACE(name + " / " + std::to_string(data.size()));
+            const std::optional<ByteBuffer> zip = zipSingleEntry(name, bytesOf(data), crc32Of(bytesOf(data)), 1700000000);
+            ASSERT_TRUE(zip);
+            EXPECT_TRUE(readByAnotherReader(*zip) == data) << "the entry's bytes differ";
+            const UnzippedEntry entry = unzipEntry(*zip, name);
+            ASSERT_EQ(entry.result, UnzipResult::Done);
+            EXPECT_EQ(entry.bytes.size(), data.size());
+        }
+    }
 }
 
 TEST(ZipSingleEntry, TimesOutsideTheZipYearsBecomeTheNearestOneItHolds) {

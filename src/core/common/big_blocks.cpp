@@ -1,0 +1,51 @@
+#include "core/common/big_blocks.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace arkelon {
+
+namespace {
+
+uintptr_t roundUp(uintptr_t value) { return (value + kBigBlockBytes - 1) & ~(kBigBlockBytes - 1); }
+
+size_t mappedLength(size_t size) { return roundUp(size); }
+
+}  // namespace
+
+void adviseHugePages(void* block, size_t size) noexcept {
+    if (!block || size < kBigBlockBytes) return;
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = roundUp(start);
+    const uintptr_t end = (start + size) & ~(kBigBlockBytes - 1);
+    // Only advice: where the kernel has no huge pages the block simply gets small ones.
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+void* allocateBlock(size_t size) noexcept {
+    if (size < kBigBlockBytes) return std::malloc(size == 0 ? 1 : size);
+    // Mapped with room to start on a huge-page boundary; the unused ends are given back.
+    const size_t length = mappedLength(size);
+    void* mapped = ::mmap(nullptr, length + kBigBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = roundUp(start);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const uintptr_t tail = aligned + length;
+    const uintptr_t end = start + length + kBigBlockBytes;
+    if (end > tail) ::munmap(reinterpret_cast<void*>(tail), end - tail);
+    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void freeBlock(void* block, size_t size) noexcept {
+    if (!block) return;
+    if (size < kBigBlockBytes)
+        std::free(block);
+    else
+        ::munmap(block, mappedLength(size));
+}
+
+}  // namespace arkelon
