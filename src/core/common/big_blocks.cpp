@@ -1,6 +1,7 @@
 #include "core/common/big_blocks.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,7 @@ namespace arkelon {
 namespace {
 
 uintptr_t roundUp(uintptr_t value) { return (value + kBigBlockBytes - 1) & ~(kBigBlockBytes - 1); }
-
-size_t mappedLength(size_t size) { return roundUp(size); }
+uintptr_t roundDown(uintptr_t value) { return value & ~(kBigBlockBytes - 1); }
 
 }  // namespace
 
@@ -19,24 +19,26 @@ void adviseHugePages(void* block, size_t size) noexcept {
     if (!block || size < kBigBlockBytes) return;
     const auto start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t first = roundUp(start);
-    const uintptr_t end = (start + size) & ~(kBigBlockBytes - 1);
+    const uintptr_t end = roundDown(start + size);
     // Only advice: where the kernel has no huge pages the block simply gets small ones.
     if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 void* allocateBlock(size_t size) noexcept {
     if (size < kBigBlockBytes) return std::malloc(size == 0 ? 1 : size);
-    // Mapped with room to start on a huge-page boundary; the unused ends are given back.
-    const size_t length = mappedLength(size);
-    void* mapped = ::mmap(nullptr, length + kBigBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Mapped with room to start on a huge-page boundary; the unused ends are given back. A
+    // tail shorter than a huge page keeps small pages, so the block never holds more than it
+    // was asked for.
+    void* mapped = ::mmap(nullptr, size + kBigBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(mapped);
     const uintptr_t aligned = roundUp(start);
     if (aligned > start) ::munmap(mapped, aligned - start);
-    const uintptr_t tail = aligned + length;
-    const uintptr_t end = start + length + kBigBlockBytes;
+    const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t tail = (aligned + size + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = start + size + kBigBlockBytes;
     if (end > tail) ::munmap(reinterpret_cast<void*>(tail), end - tail);
-    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    adviseHugePages(reinterpret_cast<void*>(aligned), size);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -45,7 +47,7 @@ void freeBlock(void* block, size_t size) noexcept {
     if (size < kBigBlockBytes)
         std::free(block);
     else
-        ::munmap(block, mappedLength(size));
+        ::munmap(block, size);
 }
 
 }  // namespace arkelon

@@ -11,6 +11,7 @@
 #include "core/common/worker_threads.h"
 #include "core/pack/compression_filters.h"
 #include "core/store/connection.h"
+#include "core/store/kept_statements.h"
 #include "core/store/open_vault.h"
 #include "core/store/statement.h"
 #include "core/store/write_transaction.h"
@@ -207,6 +208,7 @@ void StoreEngine::work() {
     Connection reader;
     reader.setBusyTimeout(std::chrono::milliseconds(0));
     reader.open(settings_.vaultPath);
+    const KeptStatements kept(reader.get());
     for (;;) {
         Queued next;
         {
@@ -254,6 +256,7 @@ void StoreEngine::write() {
         const std::string cache = "PRAGMA cache_size=-" + std::to_string(settings_.batchBytes / 1024 * 3 / 2 + 8192) + ";";
         executeIgnoringResult(connection.get(), cache.c_str());
     }
+    const KeptStatements kept(connection.get());
     Batch batch(connection.get());
     const auto commit = [&] {
         std::vector<StoreReport> done = batch.commit();

@@ -4,6 +4,7 @@
 
 #include "core/common/path_rules.h"
 #include "core/ports/reason_text.h"
+#include "core/store/kept_statements.h"
 
 namespace arkelon {
 
@@ -11,6 +12,13 @@ Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     if (!db) {
         error_ = SQLITE_MISUSE;
         return;
+    }
+    kept_ = KeptStatements::of(db);
+    if (kept_) {
+        stmt_ = kept_->take(sql);
+        if (stmt_) return;
+        // Preparing again gives the reason the kept statements could not.
+        kept_ = nullptr;
     }
     const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
@@ -22,6 +30,10 @@ Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
 
 Statement::~Statement() {
     if (!stmt_) return;
+    if (kept_) {
+        kept_->giveBack(stmt_);
+        return;
+    }
     if (bound_) sqlite3_clear_bindings(stmt_);
     sqlite3_reset(stmt_);
     sqlite3_finalize(stmt_);

@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace arkelon {
 
+class KeptStatements;
+
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql);
@@ -61,6 +63,8 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    // Where the statement goes back when done, when its connection keeps its statements.
+    KeptStatements* kept_ = nullptr;
     int error_ = 0;
     std::string errorText_;
     int nextParameter_ = 1;

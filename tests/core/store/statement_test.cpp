@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "core/store/connection.h"
+#include "core/store/kept_statements.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -56,6 +57,37 @@ TEST_F(StatementTest, FailedBindSkipsTheStep) {
     Statement insert(connection.get(), "insert into categories values (?)");
     EXPECT_FALSE(insert.bind("a").bind("too many").execute());
     EXPECT_EQ(queryInteger(connection.get(), "select count() from categories"), 0);
+}
+
+// Kept statements come back reset and unbound, one use at a time, and none is left on the
+// connection once they are no longer kept.
+TEST_F(StatementTest, KeptStatementsServeOneUseAtATimeAndLeaveNothingBehind) {
+    sqlite3* db = connection.get();
+    const char* const count = "select count() from categories where category like ?";
+    {
+        const KeptStatements kept(db);
+        for (const char* category : {"Letters", "Lists", "Taxes"}) {
+            Statement insert(db, "insert into categories values (?)");
+            ASSERT_TRUE(insert.bind(category).execute());
+        }
+        for (const auto& [pattern, expected] : {std::pair{"L%", 2}, std::pair{"T%", 1}, std::pair{"%", 3}}) {
+            Statement outer(db, count);
+            ASSERT_TRUE(outer.bind(pattern).nextRow(1));
+            // The same text while the first is still open: another statement, not the same one.
+            Statement inner(db, count);
+            ASSERT_TRUE(inner.bind("%").nextRow(1));
+            EXPECT_EQ(outer.integer(0), expected);
+            EXPECT_EQ(inner.integer(0), 3);
+        }
+        Statement unbound(db, count);
+        ASSERT_TRUE(unbound.nextRow(1));
+        EXPECT_EQ(unbound.integer(0), 0) << "a kept statement came back with its old binding";
+        EXPECT_NE(sqlite3_next_stmt(db, nullptr), nullptr);
+        Statement failing(db, "select * from nowhere");
+        EXPECT_FALSE(failing.ok());
+        EXPECT_EQ(failing.errorText(), "no such table: nowhere");
+    }
+    EXPECT_EQ(sqlite3_next_stmt(db, nullptr), nullptr);
 }
 
 }  // namespace
