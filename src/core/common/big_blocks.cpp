@@ -10,6 +10,13 @@ namespace arkelon {
 
 namespace {
 
+// Under AddressSanitizer every block comes from malloc, where an overrun is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapped = false;
+#else
+constexpr bool kMapped = true;
+#endif
+
 uintptr_t roundUp(uintptr_t value) { return (value + kBigBlockBytes - 1) & ~(kBigBlockBytes - 1); }
 uintptr_t roundDown(uintptr_t value) { return value & ~(kBigBlockBytes - 1); }
 
@@ -25,7 +32,7 @@ void adviseHugePages(void* block, size_t size) noexcept {
 }
 
 void* allocateBlock(size_t size) noexcept {
-    if (size < kBigBlockBytes) return std::malloc(size == 0 ? 1 : size);
+    if (!kMapped || size < kBigBlockBytes) return std::malloc(size == 0 ? 1 : size);
     // Mapped with room to start on a huge-page boundary; the unused ends are given back. A
     // tail shorter than a huge page keeps small pages, so the block never holds more than it
     // was asked for.
@@ -44,7 +51,7 @@ void* allocateBlock(size_t size) noexcept {
 
 void freeBlock(void* block, size_t size) noexcept {
     if (!block) return;
-    if (size < kBigBlockBytes)
+    if (!kMapped || size < kBigBlockBytes)
         std::free(block);
     else
         ::munmap(block, size);

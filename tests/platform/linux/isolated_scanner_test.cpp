@@ -66,7 +66,8 @@ TEST(IsolatedScanner, AScanIsCancelledFromAnotherThreadAndTheDeviceIsFreeAfterwa
     EXPECT_EQ(result.status, ScanStatus::Cancelled);
     EXPECT_TRUE(scanner.isAvailable(0));
     test::configureSaneTestScanner("");
-    EXPECT_EQ(scanner.acquire(0).status, ScanStatus::Scanned);
+    const ScanResult next = scanner.acquire(0);
+    EXPECT_EQ(next.status, ScanStatus::Scanned) << next.text;
 }
 
 // A stand-in for the tool: lists one scanner, then scans as `behaviour` says.
