@@ -8,22 +8,12 @@
 #include <string>
 
 #include "cli_fixture.h"
+#include "support/noise.h"
 
 namespace arkelon {
 namespace {
 
 using test::CliRun;
-
-// Bytes that do not deflate, so that a stored item's content is long and plain.
-std::string noise(size_t length) {
-    std::string bytes(length, '\0');
-    uint32_t state = 3;
-    for (char& c : bytes) {
-        state = state * 1664525u + 1013904223u;
-        c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 // Runs SQL on the vault with SQLite's own API.
 void changeRow(const std::string& vault, const std::string& sql) {
@@ -62,7 +52,7 @@ protected:
         std::string ledger;
         for (int i = 0; i < 4000; ++i) ledger += "entry " + std::to_string(i) + " of the ledger\n";
         dir.write("ledger.txt", ledger);
-        dir.write("photo.jpg", noise(200000));
+        dir.write("photo.jpg", test::noise(200000, 3));
         ASSERT_EQ(cli({"create", vault}).status, 0);
         ASSERT_EQ(cli({"add", vault, "ledger.txt", "photo.jpg"}).status, 0);
     }

@@ -47,7 +47,7 @@ libdeflate_decompressor* threadDecompressor() {
     return decompressor.get();
 }
 
-ScratchBuffer& deflateScratch() {
+ScratchBuffer& packedScratch() {
     thread_local ScratchBuffer scratch;
     return scratch;
 }
@@ -60,7 +60,7 @@ ScratchBuffer& inflateScratch() {
 }  // namespace
 
 void trimZipScratch(size_t keep) {
-    deflateScratch().trim(keep);
+    packedScratch().trim(keep);
     inflateScratch().trim(keep);
 }
 
@@ -208,7 +208,7 @@ zip_int64_t locate(zip_t* archive, const std::string& entryName) {
 // Deflated entries are inflated in one piece by libdeflate, which is several times faster
 // than libzip's streaming path; other methods go through libzip.
 UnzipResult inflateDeflated(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, unsigned char* plain) {
-    unsigned char* packed = deflateScratch().reserve(st.comp_size + 1);
+    unsigned char* packed = packedScratch().reserve(st.comp_size + 1);
     if (!packed) return UnzipResult::NoMemory;
     zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
     if (!file) return UnzipResult::Damaged;

@@ -16,6 +16,7 @@
 #include "core/common/file_bytes.h"
 #include "core/pack/checksum.h"
 #include "core/pack/zip_archive.h"
+#include "support/noise.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
@@ -73,12 +74,7 @@ TEST(BigFile, TheArchiveHoldsOnlyTheBytesFirstReadOrIsRefused) {
 
 TEST(BigFile, DataThatDoesNotShrinkIsNotKeptDeflated) {
     test::TempDir dir;
-    std::string noise(1 << 20, '\0');
-    uint32_t state = 1;
-    for (char& c : noise) {
-        state = state * 1664525u + 1013904223u;
-        c = static_cast<char>(state >> 24);
-    }
+    const std::string noise = test::noise(1 << 20);
     dir.write("noise.txt", noise);
     const FileForReading file = openForReading(dir.file("noise.txt"));
     ByteBuffer buffer;

@@ -10,6 +10,7 @@
 
 #include "core/common/file_bytes.h"
 #include "core/pack/checksum.h"
+#include "support/noise.h"
 #include "support/temp_dir.h"
 
 namespace arkelon {
@@ -114,21 +115,11 @@ std::string readByAnotherReader(const ByteBuffer& zip) {
     return read;
 }
 
-std::string noiseText(size_t length) {
-    std::string noise(length, '\0');
-    uint32_t state = 5;
-    for (char& c : noise) {
-        state = state * 1664525u + 1013904223u;
-        c = static_cast<char>(state >> 24);
-    }
-    return noise;
-}
-
 // The data is deflated where it stays in the archive, after a header whose length depends on
 // the name: whatever the name, the entry must sit exactly where its header says.
 TEST(ZipSingleEntry, DataPackedInPlaceSitsWhereTheHeaderSaysWhateverTheName) {
     const std::string names[] = {"a", "Résumé final – 2024.txt", std::string(200, 'n') + ".log", "日本語の名前.csv"};
-    const std::string datas[] = {"", std::string(100000, 'x') + "end", noiseText(300000)};
+    const std::string datas[] = {"", std::string(100000, 'x') + "end", test::noise(300000)};
     for (const std::string& name : names) {
         for (const std::string& data : datas) {
             SCOPED_TRACE(name + " / " + std::to_string(data.size()));
