@@ -28,8 +28,14 @@ uint64_t fileSize(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
-uint64_t packingCharge(const std::string& path, const std::vector<std::string>& filters) {
-    return packingPeakBytes(fileSize(path), isCompressible(shortName(path), filters));
+// SQLite builds each row it inserts in one piece: at its insert a file's content is held
+// twice.
+uint64_t rowPeakBytes(uint64_t content) { return 2 * content; }
+
+// What a file holds at its peak: while it is packed, or once packed, at its insert.
+uint64_t fileCharge(const std::string& path, const std::vector<std::string>& filters) {
+    const uint64_t size = fileSize(path);
+    return std::max(packingPeakBytes(size, isCompressible(shortName(path), filters)), rowPeakBytes(size));
 }
 
 StoreFileResult failedResult(Reason why) {
@@ -132,7 +138,7 @@ bool StoreEngine::takenLater(const Queued& a, const Queued& b) {
 }
 
 size_t StoreEngine::submit(StoreRequest request) {
-    const uint64_t charge = packingCharge(request.path, settings_.compressionFilters);
+    const uint64_t charge = fileCharge(request.path, settings_.compressionFilters);
     std::lock_guard lock(mutex_);
     const size_t index = submitted_++;
     if (threadless_) {
@@ -231,9 +237,10 @@ void StoreEngine::work() {
             report(index, std::move(*ended));
             continue;
         }
-        // From here on only the packed bytes are held: the rest of the charge is free for others.
+        // From here on only the packed bytes and the row made of them are to come: the rest of
+        // the charge is free for others.
         FileToStore& file = std::get<FileToStore>(read);
-        const uint64_t held = std::min<uint64_t>(charge, file.packed.content.size());
+        const uint64_t held = std::min<uint64_t>(charge, rowPeakBytes(file.packed.content.size()));
         release(charge - held);
         std::lock_guard lock(mutex_);
         packed_.push_back({index, std::move(request), std::move(file), held});
