@@ -21,7 +21,7 @@ namespace arkelon {
 namespace {
 
 // What a worker keeps of its packing buffers between files.
-constexpr size_t kKeptScratch = size_t{8} << 20;
+constexpr size_t kKeptScratch = size_t{2} << 20;
 
 uint64_t fileSize(const std::string& path) {
     struct stat info {};

@@ -32,8 +32,10 @@ struct StoreEngineSettings {
     std::vector<std::string> compressionFilters;
     // Packing workers; with one, reading and packing still overlap with writing.
     unsigned workers = 1;
-    // Bytes read or packed and not yet written; a bigger file travels alone.
-    uint64_t bytesInFlight = uint64_t{256} << 20;
+    // Bytes read, packed or being built into rows and not yet written; a bigger file travels
+    // alone. Beside them the writer's page cache and the workers' kept buffers, the peak stays
+    // well under 512 MiB.
+    uint64_t bytesInFlight = uint64_t{352} << 20;
     // A batch commits once it holds this many bytes or is this old, and at the end.
     uint64_t batchBytes = uint64_t{32} << 20;
     std::chrono::milliseconds batchAge{500};
