@@ -176,25 +176,27 @@ std::optional<ByteBuffer> bigArchiveBuffer(const std::string& entryName, uint64_
 
 BigArchive archiveBigFile(const BigEntry& big, ByteBuffer bytes) {
     const bool deflated = big.deflatedLength.has_value();
-    ArchiveEntry entry{big.name, big.modified, big.crc, big.size, deflated, deflated ? *big.deflatedLength : big.size, {}};
-    int readError = 0;
-    uint32_t crc = 0;
-    uint64_t next = 0;
+    const uint64_t dataLength = deflated ? *big.deflatedLength : big.size;
     if (!deflated) {
-        // libzip reads the entry's data once, in order.
-        entry.read = [&](unsigned char* out, uint64_t offset, size_t count) {
-            if (offset != next) readError = EIO;
-            if (readError == 0) readError = readAt(big.fd, out, count, offset);
-            if (readError != 0) return false;
-            crc = crc32Continued(crc, {out, count});
-            next += count;
-            return true;
-        };
+        // Stored: read once more straight to its place, and checked against the first read.
+        const size_t at = entryDataOffset(big.name);
+        try {
+            bytes.resize(at + static_cast<size_t>(big.size));
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+        uint32_t crc = 0;
+        for (uint64_t offset = 0; offset < big.size;) {
+            const size_t length = static_cast<size_t>(std::min<uint64_t>(kPiece, big.size - offset));
+            unsigned char* into = bytes.data() + at + offset;
+            if (const int error = readAt(big.fd, into, length, offset)) return {error, std::nullopt};
+            crc = crc32Continued(crc, {into, length});
+            offset += length;
+        }
+        if (crc != big.crc) return {kFileChanged, std::nullopt};
     }
-    const bool written = writeArchiveInto(bytes, std::move(entry), deflated);
-    if (readError != 0) return {readError, std::nullopt};
-    if (!written) return {};
-    if (!deflated && crc != big.crc) return {kFileChanged, std::nullopt};
+    ArchiveEntry entry{big.name, big.modified, big.crc, big.size, deflated, dataLength, {}};
+    if (!writeArchiveInto(bytes, std::move(entry), true)) return {};
     return {0, std::move(bytes)};
 }
 

@@ -56,7 +56,7 @@ struct BigEntry {
     uint32_t crc = 0;
     uint64_t size = 0;
     // The length of the deflated data already in the archive's buffer; without it the file is
-    // stored, read once more from `fd`.
+    // stored, read once more from `fd` into the buffer.
     std::optional<uint64_t> deflatedLength;
     int fd = -1;
 };
