@@ -2,16 +2,11 @@
 // Compressible files too big to read whole, or to deflate on one thread. Read in pieces, once
 // for the checksum and once more to deflate it on several threads, only the archive is kept:
 // the pieces are deflated straight into it.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/common/byte_buffer.h"
 
