@@ -21,24 +21,6 @@ bool xmlCharacter(uint32_t code) {
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The escaped text as a reader sees it, in UTF-8; aborts on anything a reader would refuse.
 std::string decoded(std::string_view escaped) {
     std::string out;
@@ -58,7 +40,7 @@ std::string decoded(std::string_view escaped) {
             code = code * 10 + static_cast<uint32_t>(escaped[k] - '0');
         FUZZ_CHECK(k > i + 2 && k < escaped.size() && escaped[k] == ';');
         FUZZ_CHECK(xmlCharacter(code));
-        appendUtf8(out, code);
+        arkelon::appendUtf8(out, code);
         i = k;
     }
     return out;

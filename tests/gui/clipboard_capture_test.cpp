@@ -17,12 +17,11 @@
 
 #include "app/capture_command.h"
 #include "core/ops/item_write.h"
-#include "core/ports/picture_viewer.h"
 #include "core/settings/program_folders.h"
-#include "core/store/change_log.h"
 #include "core/store/item_key.h"
 #include "gui/qt_clipboard_image.h"
 #include "gui/qt_look.h"
+#include "support/capture_world.h"
 #include "support/opened_vault.h"
 #include "support/scoped_environment.h"
 #include "support/scripted_progress.h"
@@ -103,11 +102,6 @@ bool waitFor(const std::function<bool()>& done) {
     return false;
 }
 
-class NoViewer final : public PictureViewer {
-public:
-    void show(const std::string&) override {}
-};
-
 TEST(ClipboardCapture, APictureFromAnotherProgramIsStoredAndTextIsNot) {
     if (!onPath("Xvfb") || !onPath("xclip")) GTEST_SKIP() << "Xvfb or xclip is not installed";
     test::TempDir dir;
@@ -139,17 +133,11 @@ TEST(ClipboardCapture, APictureFromAnotherProgramIsStoredAndTextIsNot) {
         EXPECT_TRUE(waitFor([&] { return clipboard.holdsImage(); }));
 
         test::ScriptedPrompts prompts;
-        test::ScriptedProgress progress;
-        ChangeLog log;
-        std::vector<std::string> filters;
-        AddContext add{vault.vault, prompts, progress, log, filters, "all categories"};
-        NoViewer viewer;
-        CaptureContext context{add, folders, viewer};
-        AddOutcome outcome;
+        test::CaptureWorld world(vault, prompts, folders);
         prompts.queue(Answer::Yes);
         prompts.queue(Answer::No);
         prompts.queueText("Red square");
-        captureClipboardImage(context, outcome, clipboard);
+        captureClipboardImage(world.context, world.outcome, clipboard);
         stop(owner);
 
         const std::string stored = folders.temp() + "Red square.bmp";
@@ -167,9 +155,8 @@ TEST(ClipboardCapture, APictureFromAnotherProgramIsStoredAndTextIsNot) {
             return data && data->hasText();
         }));
         test::ScriptedPrompts replies;
-        AddContext quiet2{vault.vault, replies, progress, log, filters, "all categories"};
-        CaptureContext again{quiet2, folders, viewer};
-        captureClipboardImage(again, outcome, clipboard);
+        test::CaptureWorld again(vault, replies, folders);
+        captureClipboardImage(again.context, world.outcome, clipboard);
         stop(text);
         EXPECT_EQ(replies.texts(), (std::vector<std::string>{"Your Clipboard is empty.      "}));
         EXPECT_EQ(vault.count("select count() from vault"), 1);

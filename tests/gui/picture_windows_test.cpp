@@ -10,7 +10,6 @@
 #include "app/print_options.h"
 #include "core/ops/item_write.h"
 #include "core/settings/program_folders.h"
-#include "core/store/change_log.h"
 #include "core/store/item_key.h"
 #include "gui/bitmap_button.h"
 #include "gui/preview_window.h"
@@ -18,6 +17,7 @@
 #include "gui/qt_look.h"
 #include "gui/scan_to_vault_dialog.h"
 #include "platform/linux/isolated_scanner.h"
+#include "support/capture_world.h"
 #include "support/opened_vault.h"
 #include "support/qt_app.h"
 #include "support/scripted_progress.h"
@@ -113,11 +113,6 @@ TEST_F(PictureWindowsTest, PrintOptionsShowTheRulesAndRefuseBadMargins) {
     EXPECT_DOUBLE_EQ(dialog.margins().top, 2.0);
 }
 
-class NoViewer final : public PictureViewer {
-public:
-    void show(const std::string&) override {}
-};
-
 // SANE's test scanner through a private configuration folder; SANE reads the folder's name once
 // per process, so the process keeps one and each test rewrites its files. No backend: no scanner.
 void useSaneTestScanner(const std::string& options, const std::string& backends = "test\n") {
@@ -129,19 +124,13 @@ TEST_F(PictureWindowsTest, AScannedPageIsStoredAndComesBackAsTheSamePicture) {
     test::OpenedVault vault;
     ProgramFolders folders{vault.dir.file("Arkelon")};
     ensureFolder(folders.temp());
-    test::ScriptedProgress progress;
-    ChangeLog log;
-    std::vector<std::string> filters;
-    AddContext add{vault.vault, prompts, progress, log, filters, "all categories"};
-    NoViewer viewer;
-    CaptureContext context{add, folders, viewer};
-    AddOutcome outcome;
+    test::CaptureWorld world(vault, prompts, folders);
     prompts.queue(Answer::No);  // no preview inside the dialog
     prompts.queueText("Page one");
     prompts.queueText("Scanned letter");
-    scanIntoVault(context, outcome, [&]() -> std::optional<std::string> {
+    scanIntoVault(world.context, world.outcome, [&]() -> std::optional<std::string> {
         IsolatedScanner scanner(ARKELON_CLI_PATH);
-        ScanToVaultDialog dialog({scanner, prompts, viewer, {}}, folders.temp());
+        ScanToVaultDialog dialog({scanner, prompts, world.viewer, {}}, folders.temp());
         EXPECT_EQ(dialog.windowTitle(), "Scan To Vault");
         EXPECT_EQ(dialog.sourceList()->currentText(), "Twain Source: Noname frontend-tester");
         dialog.scan();
@@ -159,7 +148,7 @@ TEST_F(PictureWindowsTest, AScannedPageIsStoredAndComesBackAsTheSamePicture) {
 
 TEST_F(PictureWindowsTest, AJammedScanShowsTheDevicesWordsAndStays) {
     useSaneTestScanner("read-status-code \"SANE_STATUS_JAMMED\"\n");
-    NoViewer viewer;
+    test::NoViewer viewer;
     IsolatedScanner scanner(ARKELON_CLI_PATH);
     ScanToVaultDialog dialog({scanner, prompts, viewer, {}}, dir.path());
     dialog.show();
@@ -173,7 +162,7 @@ TEST_F(PictureWindowsTest, AJammedScanShowsTheDevicesWordsAndStays) {
 
 TEST_F(PictureWindowsTest, WithoutAScannerTheDialogSaysSo) {
     useSaneTestScanner("", "");
-    NoViewer viewer;
+    test::NoViewer viewer;
     IsolatedScanner scanner(ARKELON_CLI_PATH);
     ScanToVaultDialog dialog({scanner, prompts, viewer, {}}, dir.path());
     EXPECT_EQ(dialog.windowTitle(), "Scan To Vault - Scanner not found");

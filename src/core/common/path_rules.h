@@ -29,6 +29,9 @@ std::string asciiLower(std::string_view text);
 // beyond U+10FFFF). File names on Linux are bytes; vault names are UTF-8 text.
 bool isValidUtf8(std::string_view text);
 
+// Appends the code point as UTF-8.
+void appendUtf8(std::string& out, char32_t code);
+
 bool endsWith(std::string_view text, std::string_view suffix);
 bool endsWithNoCase(std::string_view text, std::string_view suffix);
 

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "core/common/path_rules.h"
+
 namespace arkelon {
 
 namespace {
@@ -57,23 +59,6 @@ char32_t decode(std::string_view text, size_t at, size_t& length) {
     return value;
 }
 
-void encode(char32_t value, std::string& out) {
-    if (value < 0x80) {
-        out += static_cast<char>(value);
-    } else if (value < 0x800) {
-        out += static_cast<char>(0xC0 | (value >> 6));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        out += static_cast<char>(0xE0 | (value >> 12));
-        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (value >> 18));
-        out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    }
-}
 
 char32_t fold(char32_t value, locale_t locale) {
     if (value < 0x80) return value >= 'A' && value <= 'Z' ? value + ('a' - 'A') : value;
@@ -105,7 +90,7 @@ std::string foldCase(std::string_view text) {
             out += text[at++];
             continue;
         }
-        encode(fold(value, locale), out);
+        appendUtf8(out, fold(value, locale));
         at += length;
     }
     return out;

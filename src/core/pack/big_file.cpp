@@ -43,10 +43,12 @@ int readAt(int fd, unsigned char* into, size_t length, uint64_t offset) {
     return 0;
 }
 
-int readPieces(int fd, uint64_t size, const std::function<void(std::span<const unsigned char>)>& take) {
-    unsigned char* piece = pieceBuffer();
+// Reads a piece at a time into `into`, or into one piece buffer when it is null.
+int readPieces(int fd, uint64_t size, unsigned char* into,
+               const std::function<void(std::span<const unsigned char>)>& take) {
     for (uint64_t offset = 0; offset < size;) {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(kPiece, size - offset));
+        unsigned char* piece = into ? into + offset : pieceBuffer();
         if (const int error = readAt(fd, piece, length, offset)) return error;
         take({piece, length});
         offset += length;
@@ -56,9 +58,9 @@ int readPieces(int fd, uint64_t size, const std::function<void(std::span<const u
 
 }  // namespace
 
-PiecesCrc crcInPieces(int fd, uint64_t size) {
+PiecesCrc crcInPieces(int fd, uint64_t size, unsigned char* into) {
     uint32_t crc = 0;
-    const int error = readPieces(fd, size, [&](std::span<const unsigned char> piece) {
+    const int error = readPieces(fd, size, into, [&](std::span<const unsigned char> piece) {
         crc = crc32Continued(crc, piece);
     });
     return {error, crc};
@@ -185,15 +187,9 @@ BigArchive archiveBigFile(const BigEntry& big, ByteBuffer bytes) {
         } catch (const std::bad_alloc&) {
             return {};
         }
-        uint32_t crc = 0;
-        for (uint64_t offset = 0; offset < big.size;) {
-            const size_t length = static_cast<size_t>(std::min<uint64_t>(kPiece, big.size - offset));
-            unsigned char* into = bytes.data() + at + offset;
-            if (const int error = readAt(big.fd, into, length, offset)) return {error, std::nullopt};
-            crc = crc32Continued(crc, {into, length});
-            offset += length;
-        }
-        if (crc != big.crc) return {kFileChanged, std::nullopt};
+        const PiecesCrc read = crcInPieces(big.fd, big.size, bytes.data() + at);
+        if (read.error != 0) return {read.error, std::nullopt};
+        if (read.crc != big.crc) return {kFileChanged, std::nullopt};
     }
     ArchiveEntry entry{big.name, big.modified, big.crc, big.size, deflated, dataLength, {}};
     if (!writeArchiveInto(bytes, std::move(entry), true)) return {};

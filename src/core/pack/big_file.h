@@ -22,12 +22,12 @@ inline constexpr uint64_t kPiecesInFlightBytes = uint64_t{64} << 20;
 inline constexpr std::string_view kFileChangedText = "The file changed while it was being added.";
 
 // The CRC-32 of the first `size` bytes of the open file, or the errno (EIO for a file that
-// ended early).
+// ended early). The bytes are read into `into` when it is given, which holds `size` of them.
 struct PiecesCrc {
     int error = 0;
     uint32_t crc = 0;
 };
-PiecesCrc crcInPieces(int fd, uint64_t size);
+PiecesCrc crcInPieces(int fd, uint64_t size, unsigned char* into = nullptr);
 
 // The file deflated at the packing level, a few MiB at a time on as many threads as there are
 // cores, into `into` from `at` on: the length of the deflated data, or none when it does not
