@@ -11,6 +11,7 @@
 #include "core/ops/item_write.h"
 #include "core/ops/vault_files.h"
 #include "core/pack/packing.h"
+#include "core/pack/zip_archive.h"
 #include "core/ports/progress.h"
 #include "core/store/item_copy.h"
 #include "core/store/open_vault.h"
@@ -105,6 +106,7 @@ std::optional<std::string> shareToZip(sqlite3* vault, const std::string& vaultPa
         return "Unable to extract: " + fileName + ". " + written.reason;
     progress.setStatus("Sharing " + std::string(fileNamePart(destination)));
     progress.repaint();
+    readyZipLibrary();
     int error = 0;
     zip_t* archive = zip_open(destination.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     bool added = false;

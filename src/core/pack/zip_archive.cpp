@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 
 #include "core/common/path_rules.h"
 #include "core/common/scratch_buffer.h"
@@ -276,6 +277,21 @@ time_t representableInZip(time_t modified) {
 
 }  // namespace
 
+void readyZipLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* empty = zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_t* archive = empty ? zip_open_from_source(empty, ZIP_RDONLY, &error) : nullptr;
+        if (archive)
+            zip_discard(archive);
+        else if (empty)
+            zip_source_free(empty);
+        zip_error_fini(&error);
+    });
+}
+
 bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& write) {
     EntryData data;
     data.entry = &entry;
@@ -285,6 +301,7 @@ bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& wri
     zip_error_init(&sink.error);
     zip_error_t error;
     zip_error_init(&error);
+    readyZipLibrary();
     zip_source_t* output = zip_source_function_create(sinkCallback, &sink, &error);
     zip_t* archive = output ? zip_open_from_source(output, ZIP_TRUNCATE, &error) : nullptr;
     if (output && !archive) zip_source_free(output);
@@ -372,6 +389,7 @@ std::optional<ByteBuffer> zipSingleEntry(const std::string& entryName, std::span
 UnzippedEntry unzipEntry(std::span<const unsigned char> archiveBytes, const std::string& entryName) {
     zip_error_t error;
     zip_error_init(&error);
+    readyZipLibrary();
     zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     UnzippedEntry entry;

@@ -34,6 +34,12 @@ struct ArchiveEntry {
 // complete the entry's header. False stops the archive.
 using ArchiveWriter = std::function<bool(uint64_t offset, std::span<const unsigned char> bytes)>;
 
+// libzip 1.7 fills two tables at its first open without a lock, and threads that open their
+// first archives at the same moment can find one filled and the other not: libzip then takes a
+// writable source for a read-only one, or a readable one for one it cannot read, and the open
+// fails. Every open of an archive calls this first, which makes that first open once.
+void readyZipLibrary();
+
 // Writes the one-entry archive through `write`; false when reading, writing or libzip failed.
 bool writeSingleEntryArchive(const ArchiveEntry& entry, const ArchiveWriter& write);
 

@@ -7,6 +7,7 @@
 
 #include "core/pack/archive_entries.h"
 #include "core/pack/entry_file.h"
+#include "core/pack/zip_archive.h"
 #include "core/pack/zip_entries.h"
 
 namespace arkelon {
@@ -22,6 +23,7 @@ struct ZipFileCloser {
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 ZipHandle openZip(const std::string& path) {
+    readyZipLibrary();
     int error = 0;
     return ZipHandle(zip_open(path.c_str(), ZIP_RDONLY, &error));
 }

@@ -1,12 +1,17 @@
 #include "core/pack/zip_archive.h"
 
-#include <gtest/gtest.h>
 #include <archive.h>
 #include <archive_entry.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "core/common/file_bytes.h"
 #include "core/pack/checksum.h"
@@ -131,6 +136,36 @@ TEST(ZipSingleEntry, DataPackedInPlaceSitsWhereTheHeaderSaysWhateverTheName) {
             EXPECT_EQ(entry.bytes.size(), data.size());
         }
     }
+}
+
+// A fresh process whose first archives are made on several threads at once, as the first files
+// of an add are: every one of them must be made, in every process.
+TEST(ZipSingleEntry, ThreadsThatMakeAProcesssFirstArchivesAtOnceAllSucceed) {
+    constexpr int kProcesses = 150;
+    constexpr int kThreads = 8;
+    const std::string data(5000, 'a');
+    int failed = 0;
+    for (int run = 0; run < kProcesses; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::atomic<int> waiting{kThreads};
+            std::atomic<int> made{0};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < kThreads; ++i)
+                threads.emplace_back([&] {
+                    for (--waiting; waiting > 0;) {
+                    }
+                    if (zipSingleEntry("a.txt", bytesOf(data), crc32Of(bytesOf(data)), 1700000000)) ++made;
+                });
+            for (std::thread& thread : threads) thread.join();
+            ::_exit(made == kThreads ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    EXPECT_EQ(failed, 0) << "processes where an archive could not be made";
 }
 
 TEST(ZipSingleEntry, TimesOutsideTheZipYearsBecomeTheNearestOneItHolds) {
