@@ -8,6 +8,7 @@
 #include "core/pack/compression_filters.h"
 #include "core/ports/instance_lock.h"
 #include "core/ports/prompts.h"
+#include "core/ports/reason_text.h"
 #include "core/ports/screen_info.h"
 #include "core/ports/system_info.h"
 #include "core/settings/program_folders.h"
@@ -26,7 +27,9 @@ void refuse(StartupServices& services, std::string& refused, const std::string& 
 bool singleInstance(StartupServices& services, std::string& refused) {
     switch (services.lock.acquire("TMRQ")) {
         case LockResult::Acquired: return true;
-        case LockResult::AlreadyHeld: refuse(services, refused, "Arkelon is already running on this PC.     "); return false;
+        case LockResult::AlreadyHeld:
+            refuse(services, refused, "Arkelon is already running on this PC.     ");
+            return false;
         case LockResult::Failed: break;
     }
     const std::string problem = services.lock.problem();
@@ -53,25 +56,10 @@ bool systemAccepted(StartupServices& services, std::string& refused) {
 
 int exitStatus(bool done) { return done ? kExitDone : kExitNotDone; }
 
-// A message box's text on one line, without the blanks that pad it.
-std::string oneLine(std::string_view text) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n') {
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            line += ' ';
-        } else {
-            line += c;
-        }
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
-
 // A scheduled run that does not synchronize says why in a Sync log: cron keeps no output.
 void logUnsynchronized(const std::string& taskFile, const std::string& vault, std::string_view why,
                        const ProgramFolders& folders, Prompts& prompts) {
-    const std::string unwritten = logUnsynchronizedRun(vault, taskFile, oneLine(why), folders);
+    const std::string unwritten = logUnsynchronizedRun(vault, taskFile, unpaddedText(why, " "), folders);
     if (!unwritten.empty()) showError(prompts, unwritten);
 }
 
