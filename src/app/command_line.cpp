@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+
 #include "core/common/path_rules.h"
+#include "core/common/reason.h"
 #include "core/settings/settings_catalogue.h"
 #include "core/settings/settings_file.h"
 
@@ -20,16 +23,24 @@ CommandLine parseCommandLine(std::string_view argument) {
 
 TaskFile readTaskFile(const std::string& path) {
     TaskFile task;
+    errno = 0;
     const auto file = SettingsFile::read(path, kWholeLines, 5);
-    if (!file) return task;
+    if (!file) {
+        task.problem = systemErrorText(errno != 0 ? errno : EIO);
+        return task;
+    }
     for (const std::string& line : file->lines()) {
         if (line.starts_with(settings::kEmailKey)) task.email = line.substr(settings::kEmailKey.size());
         if (line.starts_with(settings::kVaultKey)) {
             task.vault = line.substr(settings::kVaultKey.size());
-            if (endsWithNoCase(task.vault, "ddbs")) task.vault.clear();
+            if (endsWithNoCase(task.vault, "ddbs")) {
+                task.problem = "A secure vault is never synchronized unattended.";
+                task.vault.clear();
+            }
             break;
         }
     }
+    if (task.vault.empty() && task.problem.empty()) task.problem = "The task file names no vault.";
     return task;
 }
 

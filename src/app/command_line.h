@@ -18,6 +18,9 @@ CommandLine parseCommandLine(std::string_view argument);
 struct TaskFile {
     std::string email;
     std::string vault;
+    // Why the file gives no vault to synchronize: it cannot be read, names none, or names a
+    // secure one. Empty when `vault` is usable.
+    std::string problem;
 };
 
 // Reads "Email:" and "Vault:" lines; reading stops at "Vault:". Secure vaults are never

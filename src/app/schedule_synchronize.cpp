@@ -56,8 +56,9 @@ void ScheduleSynchronize::save() {
         showError(services_.prompts, message);
         return;
     }
-    showInformation(services_.prompts, message);
+    // Told before the success, so that the last word is not contradicted.
     if (!saved.serviceRunning) services_.prompts.message(Icon::Warning, kServiceStoppedText, kProgramTitle);
+    showInformation(services_.prompts, message);
     result_ = ScheduleResult::Saved;
 }
 

@@ -45,7 +45,7 @@ struct StartupServices {
 // Help topic shown when the display resolution is refused (the function keys).
 inline constexpr int kDisplayHelpTopic = 17;
 
-// True when the argument names a mode without a window: a task file that names a vault, or an
+// True when the argument names a mode without a window: a task file, whatever it holds, or an
 // item shortcut. Such runs need no display at all.
 bool runsWithoutWindow(std::string_view argument);
 

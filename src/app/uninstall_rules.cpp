@@ -80,7 +80,8 @@ std::string uninstallStatus(int step) {
 
 void removeScheduledTask(TaskScheduler& scheduler, const std::string& programFolder) {
     // Editing the table needs no running daemon; a line left behind would run later.
-    scheduler.removeStarting(withTrailingSeparator(programFolder) + "Arkelon");
+    const std::string folder = withTrailingSeparator(programFolder);
+    scheduler.remove({folder + "Arkelon", folder + "task.ini"});
 }
 
 std::string temporaryRoot() {

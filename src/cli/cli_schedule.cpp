@@ -52,7 +52,7 @@ std::string frequencyText(const TaskTrigger& trigger) {
 
 int show(const ProgramFolders& folders, TaskScheduler& scheduler) {
     const auto settings = readTaskSettings(taskFilePath(folders));
-    const bool scheduled = scheduler.isScheduled(scheduledProgram(folders));
+    const bool scheduled = scheduler.isScheduled(scheduledRun(folders));
     if (!settings) {
         std::puts(scheduled ? "A task is in the crontab but task.ini is missing." : "Nothing is scheduled.");
         return kExitOk;
@@ -114,8 +114,8 @@ int runSchedule(CliContext& context) {
         showError(context.prompts(), saveMessage(saved, settings.trigger));
         return kExitItemsFailed;
     }
-    std::puts(tidyMessage(saveMessage(saved, settings.trigger)).c_str());
     if (!saved.serviceRunning) tell(tidyMessage(kServiceStoppedText));
+    std::puts(tidyMessage(saveMessage(saved, settings.trigger)).c_str());
     return kExitOk;
 }
 

@@ -76,16 +76,18 @@ TEST_F(ScheduleSynchronizeTest, SavingWeeklyOnWednesday) {
                                               "This should be used to specify minutes."}));
 }
 
-TEST_F(ScheduleSynchronizeTest, AStoppedDaemonIsToldAfterTheSuccess) {
+// The warning comes first, so that the success is not taken back after it was told.
+TEST_F(ScheduleSynchronizeTest, AStoppedDaemonIsToldOnceBeforeTheSuccess) {
     scheduler.daemon = false;
     ScheduleSynchronize schedule = make();
     schedule.chooseFrequency(2);
     schedule.save();
     ASSERT_EQ(prompts.shown().size(), 2u);
-    EXPECT_EQ(prompts.shown()[0].text, "Arkelon Synchronize task was scheduled successfully.      \n"
+    EXPECT_EQ(prompts.shown()[0].text, "The Synchronize task will not run until cron is started.     ");
+    EXPECT_EQ(prompts.shown()[0].icon, Icon::Warning);
+    EXPECT_EQ(prompts.shown()[1].text, "Arkelon Synchronize task was scheduled successfully.      \n"
                                        "The Synchronize task will run monthly, on the 1st of the month.     ");
-    EXPECT_EQ(prompts.shown()[1].text, "The Synchronize task will not run until cron is started.     ");
-    EXPECT_EQ(prompts.shown()[1].icon, Icon::Warning);
+    EXPECT_EQ(prompts.shown()[1].icon, Icon::Information);
 }
 
 TEST_F(ScheduleSynchronizeTest, AFailedSaveKeepsTheDialogOpen) {
@@ -111,9 +113,15 @@ TEST_F(ScheduleSynchronizeTest, RemoveResetsToNowAndCancelLeavesATaskFileTheNext
     schedule.cancel();
     EXPECT_EQ(schedule.result(), ScheduleResult::Cancelled);
     EXPECT_TRUE(fs::exists(dir.file("prog/task.ini")));
-    const ScheduleSynchronize reopened = make();
-    EXPECT_FALSE(reopened.active());
-    EXPECT_FALSE(fs::exists(dir.file("prog/task.ini")));
+    // Every later opening shows the open vault again, ready to be scheduled.
+    for (int opening = 0; opening < 2; ++opening) {
+        ScheduleSynchronize reopened = make();
+        EXPECT_FALSE(reopened.active());
+        EXPECT_FALSE(fs::exists(dir.file("prog/task.ini")));
+        EXPECT_EQ(reopened.settings().vault, "/v/a.ddb");
+        EXPECT_TRUE(reopened.saveEnabled());
+        reopened.cancel();
+    }
 }
 
 TEST_F(ScheduleSynchronizeTest, ViewListsOnlySyncLogs) {

@@ -206,6 +206,7 @@ TEST(Uninstaller, RemovesOnlyThisInstallationsTask) {
     test::RecordingScheduler scheduler;
     scheduler.scheduled = true;
     scheduler.program = "/other/Arkelon";
+    scheduler.taskFile = "/other/task.ini";
     scheduler.daemon = false;
     removeScheduledTask(scheduler, "/mine");
     EXPECT_TRUE(scheduler.scheduled);

@@ -187,23 +187,65 @@ TEST_F(StartupTest, ExitStatusSaysWhetherTheRunDidItsWork) {
     EXPECT_EQ(start(""), kExitNotDone);
 }
 
-TEST_F(StartupTest, OnlyATaskNamingAVaultAndAShortcutRunWithoutWindow) {
-    dir.write("task.ini", "Vault:" + dir.file("v.ddb") + "\n");
-    std::filesystem::create_directory(dir.file("secure"));
-    dir.write("secure/task.ini", "Vault:" + dir.file("v.ddbs") + "\n");
-    EXPECT_TRUE(runsWithoutWindow(dir.file("task.ini")));
-    EXPECT_TRUE(runsWithoutWindow("\"" + dir.file("task.ini") + "\""));
-    EXPECT_TRUE(runsWithoutWindow(dir.file("item.dat")));
-    for (const std::string& argument : {std::string(), dir.file("secure/task.ini"), dir.file("none/task.ini"),
-                                        dir.file("Task.ini"), dir.file("v.ddb"), std::string("C:\\v.ddb")})
+TEST_F(StartupTest, EveryTaskFileAndAShortcutRunWithoutWindow) {
+    for (const std::string& argument : {dir.file("task.ini"), "\"" + dir.file("task.ini") + "\"",
+                                        dir.file("none/task.ini"), dir.file("item.dat")})
+        EXPECT_TRUE(runsWithoutWindow(argument)) << argument;
+    for (const std::string& argument :
+         {std::string(), dir.file("Task.ini"), dir.file("v.ddb"), std::string("C:\\v.ddb")})
         EXPECT_FALSE(runsWithoutWindow(argument)) << argument;
 }
 
-TEST_F(StartupTest, TaskWithoutUsableVaultOpensTheWindowWithNoVault) {
-    dir.write("task.ini", "Vault:" + dir.file("secure.ddbs") + "\n");
-    start(dir.file("task.ini"));
+// A scheduled run that does not synchronize never opens the window instead, and leaves a Sync
+// log saying why: cron keeps nothing else of it.
+TEST_F(StartupTest, ATaskRunThatCannotSynchronizeLeavesASyncLogAndNoWindow) {
+    const std::string vault = dir.file("v.ddb");
+    const std::string task = dir.file("task.ini");
+    const struct {
+        std::optional<std::string> content;  // none: no task file
+        LockResult lock;
+        std::string log;
+        std::string told;
+    } cases[] = {
+        {"", LockResult::Acquired, "Synchronize failed. The task file names no vault. " + task + "\n",
+         "The task file names no vault. " + task},
+        {std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe", 10), LockResult::Acquired,
+         "Synchronize failed. The task file names no vault. " + task + "\n",
+         "The task file names no vault. " + task},
+        {"Vault:" + dir.file("s.ddbs") + "\n", LockResult::Acquired,
+         "Synchronize failed. A secure vault is never synchronized unattended. " + task + "\n",
+         "A secure vault is never synchronized unattended. " + task},
+        {std::nullopt, LockResult::Acquired,
+         "Synchronize failed. Error: No such file or directory " + task + "\n",
+         "Error: No such file or directory " + task},
+        {"Vault:" + vault + "\n", LockResult::AlreadyHeld,
+         "Synchronize Vault: " + vault + "\nSynchronize failed. Arkelon is already running on this PC. " + vault +
+             "\n",
+         "Arkelon is already running on this PC.     "},
+    };
+    for (const auto& each : cases) {
+        std::filesystem::remove(task);
+        if (each.content) dir.write("task.ini", *each.content);
+        lock.result = each.lock;
+        const size_t told = prompts.texts().size();
+        EXPECT_EQ(start(task), kExitNotDone) << each.log;
+        EXPECT_TRUE(calls().empty()) << each.log;
+        const std::vector<std::string> texts = prompts.texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(told), texts.end()),
+                  std::vector<std::string>{each.told});
+        std::vector<std::string> logs;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with("Sync ")) logs.push_back(entry.path().filename());
+        ASSERT_EQ(logs.size(), 1u) << each.log;
+        EXPECT_EQ(dir.read(logs[0]), each.log);
+        std::filesystem::remove(dir.file(logs[0]));
+    }
+}
+
+TEST_F(StartupTest, AnotherSpellingOfTheTaskFileOpensTheWindowWithNoVault) {
+    dir.write("Task.ini", "Vault:" + dir.file("v.ddb") + "\n");
     start(dir.file("Task.ini"));
-    EXPECT_EQ(calls(), (std::vector<std::string>{"window ", "window "}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"window "}));
 }
 
 TEST_F(StartupTest, ShortcutFileLaunchesTheItemAndForgetsFilters) {

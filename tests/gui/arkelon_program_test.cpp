@@ -96,7 +96,10 @@ TEST_F(ArkelonProgramTest, SecondCopyIsRefusedWithAStatus) {
     const ProgramRun result = run({dir.file("prog/task.ini")});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Arkelon is already running on this PC."), std::string::npos) << result.err;
-    EXPECT_TRUE(syncLogs().empty());
+    // A scheduled run's output goes nowhere: its log says why it did nothing.
+    EXPECT_EQ(syncLogs(), (std::vector<std::string>{"Synchronize Vault: " + vault +
+                                                    "\nSynchronize failed. Arkelon is already running on this PC. " +
+                                                    vault + "\n"}));
     EXPECT_EQ(queryText(vault, "select count() from vault"), "1");
 }
 

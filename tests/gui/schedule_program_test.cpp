@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/linux/flock_instance_lock.h"
@@ -179,7 +180,89 @@ TEST_F(ScheduleProgramTest, AnOpenWindowRefusesARunStartedByCron) {
     ASSERT_TRUE(held) << "the window never took the lock";
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("Arkelon is already running on this PC."), std::string::npos) << refused.err;
+    // Cron throws the output away: the log is all the user will ever see of this run.
+    ASSERT_EQ(syncLogs().size(), 1u);
+    EXPECT_EQ(dir.read(fs::relative(syncLogs().front(), dir.path()).string()),
+              "Synchronize Vault: " + vault + "\nSynchronize failed. Arkelon is already running on this PC. " + vault +
+                  "\n");
+}
+
+// Every task file run that cannot synchronize ends with a Sync log saying why, and never with
+// the window in its place: under cron that window would hold the lock with nobody to close it.
+TEST_F(ScheduleProgramTest, TaskRunsThatCannotSynchronizeLeaveASyncLogAndNoWindow) {
+    const std::string task = folder + "task.ini";
+    const std::string missing = dir.file("gone.ddb");
+    const struct {
+        std::string content;
+        bool lockHeld;
+        std::string log;
+    } cases[] = {
+        {"Vault:" + vault + "\n", true,
+         "Synchronize Vault: " + vault + "\nSynchronize failed. Arkelon is already running on this PC. " + vault + "\n"},
+        {"", false, "Synchronize failed. The task file names no vault. " + task + "\n"},
+        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\xff\xfe\n\x01\x02", 16), false,
+         "Synchronize failed. The task file names no vault. " + task + "\n"},
+        {"Vault:" + missing + "\n", false,
+         "Synchronize Vault: " + missing + "\nSynchronize failed. Error: No such file or directory " + missing + "\n"},
+    };
+    fs::create_directories(dir.file("lock"));
+    ScopedEnvironment environment;
+    environment.set("ARKELON_LOCK_DIR", dir.file("lock"));
+    for (const auto& each : cases) {
+        dir.write("prog dir it's/task.ini", each.content);
+        std::optional<FlockInstanceLock> window;
+        if (each.lockHeld) {
+            window.emplace();
+            ASSERT_EQ(window->acquire("TMRQ"), LockResult::Acquired);
+        }
+        // A display the window could use, were it to open one.
+        const ProgramRun run = runProgram(program, {task}, dir.path(), {{"QT_QPA_PLATFORM", "offscreen"}},
+                                          {.deadline = std::chrono::seconds(20)});
+        window.reset();
+        EXPECT_FALSE(run.timedOut) << "a window opened for: " << each.log;
+        EXPECT_EQ(run.status, 1) << each.log << run.err;
+        ASSERT_EQ(syncLogs().size(), 1u) << each.log;
+        EXPECT_EQ(dir.read(fs::relative(syncLogs().front(), dir.path()).string()), each.log);
+        fs::remove(syncLogs().front());
+    }
+}
+
+// The Debian package's layout: the programs in a folder the user cannot write (here a
+// read-only mount), the settings in the user's own folders. The line must start the program
+// that is really there, and running it as cron would must synchronize.
+TEST_F(ScheduleProgramTest, ASystemWideInstallSchedulesTheProgramItRuns) {
+    PrivateCrontab crontab(dir);
+    if (!crontab.unusableBecause().empty()) GTEST_SKIP() << crontab.unusableBecause();
+    const std::string home = dir.file("home");
+    const std::string readOnly = "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"";
+    const ProgramRun scheduled = runProgram(
+        "/usr/bin/unshare", {"-m", "sh", "-c", readOnly, folder, cli, "schedule", vault, "--daily", "7"}, dir.path(),
+        {{"ARKELON_CRONTAB", crontab.command()}, {"HOME", home}, {"XDG_CONFIG_HOME", std::nullopt},
+         {"XDG_DATA_HOME", std::nullopt}, {"XDG_CACHE_HOME", std::nullopt}});
+    ASSERT_EQ(scheduled.status, 0) << scheduled.err;
+    EXPECT_FALSE(fs::exists(folder + "task.ini"));
+    EXPECT_EQ(dir.read("home/.config/arkelon/task.ini"), "Vault:" + vault + "\nHour:7\nMins:0\nRunt:0\nDays:0\n");
+    const std::string table = crontab.table();
+    const std::string fields = "0 7 * * * ";
+    EXPECT_EQ(table, fields + "'" + dir.file("prog dir it'\\''s/Arkelon") + "' '" + home +
+                         "/.config/arkelon/task.ini' >/dev/null 2>&1 # Arkelon Synchronize\n");
+    ASSERT_TRUE(table.starts_with(fields)) << table;
+
+    fs::create_directories(dir.file("lock"));
+    const std::string command = table.substr(fields.size(), table.size() - fields.size() - 1);
+    const ProgramRun fired = runProgram(
+        "/usr/bin/unshare",
+        {"-m", "sh", "-c", readOnly, folder, "/usr/bin/env", "-i", "HOME=" + home, "LOGNAME=root",
+         "PATH=/usr/bin:/bin", "SHELL=/bin/sh", "ARKELON_LOCK_DIR=" + dir.file("lock"), "/bin/sh", "-c", command},
+        home);
+    EXPECT_EQ(fired.status, 0) << fired.err;
     EXPECT_TRUE(syncLogs().empty());
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(home + "/.local/share/arkelon"))
+        if (entry.path().filename().string().starts_with("Sync ")) logs.push_back(entry.path().filename());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = dir.read("home/.local/share/arkelon/" + logs[0]);
+    EXPECT_TRUE(log.starts_with("Synchronize Vault: " + vault + "\n")) << log;
 }
 
 }  // namespace

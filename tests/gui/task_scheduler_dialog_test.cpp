@@ -12,7 +12,9 @@
 #include "app/schedule_synchronize.h"
 #include "gui/bitmap_button.h"
 #include "main_window_fixture.h"
+#include "platform/linux/crontab_scheduler.h"
 #include "support/named_part.h"
+#include "support/private_crontab.h"
 #include "support/recording_scheduler.h"
 #include "support/scoped_environment.h"
 
@@ -61,6 +63,45 @@ TEST_F(TaskSchedulerDialogTest, AnActiveWeeklyTaskIsShownLockedUntilRemoved) {
     QTest::mouseClick(part<BitmapButton>(dialog, "cancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
+
+    // Opened again, it offers the open vault, not the emptied box it was left with.
+    for (int opening = 0; opening < 2; ++opening) {
+        ScheduleSynchronize again = make("/v/other.ddb");
+        TaskSchedulerDialog reopened(again);
+        reopened.show();
+        EXPECT_EQ(part<QLineEdit>(reopened, "vault")->text(), "/v/other.ddb");
+        EXPECT_EQ(enabled(reopened), (std::vector<bool>{true, true, true, true, false}));
+        QTest::mouseClick(part<BitmapButton>(reopened, "cancel"), Qt::LeftButton);
+    }
+}
+
+// Another installation of the program has its own line in the same crontab: neither the
+// repair on opening nor Remove may take it.
+TEST_F(TaskSchedulerDialogTest, OnlyThisInstallationsCrontabLinesAreTouched) {
+    test::TempDir spool;
+    test::PrivateCrontab crontab(spool);
+    if (!crontab.unusableBecause().empty()) GTEST_SKIP() << crontab.unusableBecause();
+    CrontabScheduler cron({crontab.command()});
+    std::filesystem::create_directories(folders.program());
+    const std::string another =
+        "0 7 * * * '/opt/other/Arkelon' '/opt/other/task.ini' >/dev/null 2>&1 # Arkelon Synchronize\n";
+    const std::string orphan = "0 19 * * * '" + folders.program() + "Arkelon' '" + folders.program() +
+                               "task.ini' >/dev/null 2>&1 # Arkelon Synchronize\n";
+    ASSERT_TRUE(crontab.setTable("MAILTO=me\n" + another + orphan));
+    const ScheduleServices services{folders, prompts, cron, [](std::string_view) {}, nullptr};
+    {
+        ScheduleSynchronize schedule(services, "/v/a.ddb", {9, 41});
+        TaskSchedulerDialog dialog(schedule);
+        EXPECT_EQ(crontab.table(), "MAILTO=me\n" + another);
+        QTest::mouseClick(part<BitmapButton>(dialog, "save"), Qt::LeftButton);
+    }
+    EXPECT_EQ(crontab.table(), "MAILTO=me\n" + another + "0 19 * * * '" + folders.program() + "Arkelon' '" +
+                                   folders.program() + "task.ini' >/dev/null 2>&1 # Arkelon Synchronize\n");
+    ScheduleSynchronize schedule(services, "/v/a.ddb", {9, 41});
+    TaskSchedulerDialog dialog(schedule);
+    ASSERT_TRUE(schedule.active());
+    QTest::mouseClick(part<BitmapButton>(dialog, "remove"), Qt::LeftButton);
+    EXPECT_EQ(crontab.table(), "MAILTO=me\n" + another);
 }
 
 TEST_F(TaskSchedulerDialogTest, ChoosingWeeklyShowsTheWeekday) {

@@ -9,24 +9,22 @@ namespace arkelon::test {
 class RecordingScheduler final : public TaskScheduler {
 public:
     bool running() override { return daemon; }
-    bool isScheduled(const std::string& asked) override { return scheduled && asked == program; }
-    SchedulerResult schedule(const std::string& p, const std::string& file, const TaskTrigger& t) override {
+    bool isScheduled(const ScheduledRun& asked) override {
+        return scheduled && asked.program == program && asked.taskFile == taskFile;
+    }
+    SchedulerResult schedule(const ScheduledRun& run, const TaskTrigger& t) override {
         if (!refusal.done) return refusal;
         scheduled = true;
-        program = p;
-        taskFile = file;
+        program = run.program;
+        taskFile = run.taskFile;
         trigger = t;
         return {true, false, {}};
     }
-    SchedulerResult remove() override {
+    // Like the crontab: a task of this installation is one that starts its program or names its
+    // task file.
+    SchedulerResult remove(const ScheduledRun& run) override {
         ++removals;
-        scheduled = false;
-        return {true, false, {}};
-    }
-
-    SchedulerResult removeStarting(const std::string& p) override {
-        ++removals;
-        if (p == program) scheduled = false;
+        if (run.program == program || run.taskFile == taskFile) scheduled = false;
         return {true, false, {}};
     }
 

@@ -28,7 +28,10 @@ std::string runsText(const TaskTrigger& trigger) {
 
 }  // namespace
 
-std::string scheduledProgram(const ProgramFolders& folders) { return folders.file("Arkelon"); }
+ScheduledRun scheduledRun(const ProgramFolders& folders) {
+    // Not beside the settings: a system-wide install keeps them in the user's own folders.
+    return {folders.shipped("Arkelon"), taskFilePath(folders)};
+}
 
 ScheduleState openSchedule(const ProgramFolders& folders, TaskScheduler& scheduler, const std::string& vault,
                            int nowHour, int nowMinute) {
@@ -40,14 +43,15 @@ ScheduleState openSchedule(const ProgramFolders& folders, TaskScheduler& schedul
         state.settings = *read;
         state.active = true;
     }
-    const bool scheduled = scheduler.isScheduled(scheduledProgram(folders));
+    const bool scheduled = scheduler.isScheduled(scheduledRun(folders));
     if (scheduled && read) return state;
     // An orphan task, or a line commented out: neither may fire later behind the user's back.
-    scheduler.remove();
+    scheduler.remove(scheduledRun(folders));
     if (read) {
         deleteTaskFile(taskFile);
         state.active = false;
-        state.settings.vault.clear();
+        // The vault the dialog was opened for, as when there was no task.ini at all.
+        state.settings.vault = vault;
         state.settings.trigger.hour = nowHour >= 1 && nowHour <= 23 ? nowHour : 19;
         state.settings.trigger.minute = nowMinute;
     }
@@ -60,13 +64,13 @@ ScheduleSave saveSchedule(const ProgramFolders& folders, TaskScheduler& schedule
     // task.ini is read line by line: a line break in the path would end it early.
     if (settings.vault.find_first_of("\r\n") != std::string::npos || !writeTaskSettings(taskFile, settings))
         return {SaveStep::TaskFileFailed, {}, false};
-    const SchedulerResult made = scheduler.schedule(scheduledProgram(folders), taskFile, settings.trigger);
+    const SchedulerResult made = scheduler.schedule(scheduledRun(folders), settings.trigger);
     if (!made.done) return {made.serviceMissing ? SaveStep::ServiceMissing : SaveStep::TaskFailed, made.problem, false};
     return {SaveStep::Scheduled, {}, scheduler.running()};
 }
 
 SchedulerResult removeSchedule(const ProgramFolders& folders, TaskScheduler& scheduler) {
-    const SchedulerResult removed = scheduler.remove();
+    const SchedulerResult removed = scheduler.remove(scheduledRun(folders));
     deleteTaskFile(taskFilePath(folders));
     return removed;
 }

@@ -10,8 +10,9 @@ namespace arkelon {
 
 class ProgramFolders;
 
-// The program the scheduler starts: the window's program of this folder.
-std::string scheduledProgram(const ProgramFolders& folders);
+// What this installation's task runs: the window's program, beside the running executable
+// wherever the settings live, with this installation's task.ini.
+ScheduledRun scheduledRun(const ProgramFolders& folders);
 
 struct ScheduleState {
     TaskSettings settings;
@@ -19,7 +20,7 @@ struct ScheduleState {
 };
 
 // What the dialog shows when it opens, after repairing a half-made schedule: a task without
-// task.ini is removed, and so is task.ini without an active task (reset to `now`).
+// task.ini is removed, and so is task.ini without an active task (reset to `vault` and `now`).
 ScheduleState openSchedule(const ProgramFolders& folders, TaskScheduler& scheduler, const std::string& vault,
                            int nowHour, int nowMinute);
 
@@ -37,7 +38,8 @@ ScheduleSave saveSchedule(const ProgramFolders& folders, TaskScheduler& schedule
 // Removes the task whether or not the scheduler runs, then task.ini.
 SchedulerResult removeSchedule(const ProgramFolders& folders, TaskScheduler& scheduler);
 
-// The user's message for each outcome of a save; for a stopped service the second box.
+// The user's message for each outcome of a save. A stopped service is told first, in a box
+// of its own.
 std::string saveMessage(const ScheduleSave& save, const TaskTrigger& trigger);
 inline constexpr std::string_view kServiceStoppedText =
     "The Synchronize task will not run until cron is started.     ";

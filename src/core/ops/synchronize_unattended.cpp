@@ -11,6 +11,7 @@
 #include "core/ops/sync_store.h"
 #include "core/ports/progress.h"
 #include "core/ports/reason_text.h"
+#include "core/settings/program_folders.h"
 #include "core/store/connection.h"
 #include "core/store/open_vault.h"
 #include "core/store/statement.h"
@@ -34,13 +35,18 @@ std::string openForSync(Connection& connection, const std::string& path) {
     return valid.reason.headline.empty() ? systemErrorText(EIO) : oneLineText(valid.reason);
 }
 
+// Empty, or why the log could not be written.
+std::string writeLog(const ProgramFolders& folders, std::time_t started, std::string_view logText) {
+    const SyncLogFile log = writeSyncLog(folders, started, logText);
+    return log.path.empty() ? "Unable to write " + syncLogFilePath(folders, started) + ". " + log.error : std::string();
+}
+
 UnattendedResult finish(bool synchronized, std::string problem, const ProgramFolders& folders, std::time_t started,
                         std::string_view logText) {
     UnattendedResult result{synchronized, {}};
     if (!problem.empty()) result.problems.push_back(std::move(problem));
-    const SyncLogFile log = writeSyncLog(folders, started, logText);
-    if (log.path.empty())
-        result.problems.push_back("Unable to write " + syncLogFilePath(folders, started) + ". " + log.error);
+    if (std::string unwritten = writeLog(folders, started, logText); !unwritten.empty())
+        result.problems.push_back(std::move(unwritten));
     return result;
 }
 
@@ -51,6 +57,15 @@ UnattendedResult notOpened(const std::string& vaultPath, const std::string& why,
 }
 
 }  // namespace
+
+std::string logUnsynchronizedRun(const std::string& vaultPath, const std::string& taskFile, const std::string& why,
+                                 const ProgramFolders& folders) {
+    SyncLog lines;
+    if (!vaultPath.empty()) lines.push_back(syncHeaderLine(vaultPath));
+    lines.push_back(syncFailedLine(why, vaultPath.empty() ? taskFile : vaultPath));
+    ensureStateFolders(folders);
+    return writeLog(folders, std::time(nullptr), syncLogText(lines));
+}
 
 UnattendedResult synchronizeVaultFile(const std::string& vaultPath, const std::string& email,
                                       const ProgramFolders& folders, const std::vector<std::string>& filters) {

@@ -23,6 +23,12 @@ struct UnattendedResult {
 UnattendedResult synchronizeVaultFile(const std::string& vaultPath, const std::string& email,
                                       const ProgramFolders& folders, const std::vector<std::string>& filters);
 
+// The Sync log of a scheduled run that did not get as far as synchronizing: the header when
+// the vault is known, then why, naming the vault or else `taskFile`. Cron keeps no output, so
+// this is the only trace such a run leaves. Empty, or why no log could be written.
+std::string logUnsynchronizedRun(const std::string& vaultPath, const std::string& taskFile, const std::string& why,
+                                 const ProgramFolders& folders);
+
 // Opens the vault itself and closes it before returning. `keys` lists every row of the vault;
 // `filters` is the compression filter list. The e-mail address of the task file is taken but
 // not used: nothing is sent from here.

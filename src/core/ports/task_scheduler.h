@@ -14,6 +14,13 @@ struct TaskTrigger {
     int weekday = 0;  // 0 Sunday to 6 Saturday, for weekly runs
 };
 
+// One installation's task: the program it starts and the task file it hands that program.
+// Installations are told apart by these, so that one never touches another's task.
+struct ScheduledRun {
+    std::string program;
+    std::string taskFile;
+};
+
 struct SchedulerResult {
     bool done = false;
     bool serviceMissing = false;  // the scheduler itself could not be reached
@@ -25,16 +32,14 @@ public:
     virtual ~TaskScheduler() = default;
     // Whether the service that fires tasks is running; a task of a stopped one never runs.
     virtual bool running() = 0;
-    // True when the task is there, active, and starts `program`.
-    virtual bool isScheduled(const std::string& program) = 0;
-    // Replaces any task of ours with one that runs `program` with `taskFile` at `trigger`.
-    virtual SchedulerResult schedule(const std::string& program, const std::string& taskFile,
-                                     const TaskTrigger& trigger) = 0;
-    // Removes the task, inactive ones included; works whether or not the service runs.
-    virtual SchedulerResult remove() = 0;
-    // Removes only tasks that start `program`, inactive ones included: another installation's
-    // task stays.
-    virtual SchedulerResult removeStarting(const std::string& program) = 0;
+    // True when the task is there, active, and starts `run.program` with `run.taskFile`.
+    virtual bool isScheduled(const ScheduledRun& run) = 0;
+    // Replaces this installation's tasks with one that runs `run` at `trigger`.
+    virtual SchedulerResult schedule(const ScheduledRun& run, const TaskTrigger& trigger) = 0;
+    // Removes this installation's tasks, inactive ones included: those that start its program
+    // or name its task file. Another installation's task stays. Works whether or not the
+    // service runs.
+    virtual SchedulerResult remove(const ScheduledRun& run) = 0;
 };
 
 }  // namespace arkelon

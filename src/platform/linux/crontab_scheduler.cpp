@@ -73,36 +73,70 @@ std::string cronLine(const std::string& program, const std::string& taskFile, co
            "\n";
 }
 
-std::string withoutOurLines(const std::string& table) {
-    std::string kept;
-    forEachLine(table, [&](std::string_view line) {
-        if (!isOurLine(line)) kept += line;
-    });
-    return kept;
-}
-
 namespace {
 
-bool startsProgram(std::string_view line, const std::string& word) {
-    return isOurLine(line) && !word.empty() && line.find(" " + word + " ") != line.npos;
+// One word as the shell reads it, quotes and backslashes undone; `rest` is left after it.
+std::string shellWord(std::string_view& rest) {
+    std::string word;
+    while (!rest.empty() && rest.front() != ' ' && rest.front() != '\t') {
+        if (rest.front() == '\'') {
+            const size_t end = rest.find('\'', 1);
+            word += rest.substr(1, end == rest.npos ? rest.npos : end - 1);
+            rest.remove_prefix(end == rest.npos ? rest.size() : end + 1);
+        } else if (rest.front() == '\\' && rest.size() > 1) {
+            word += rest[1];
+            rest.remove_prefix(2);
+        } else {
+            word += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    return word;
+}
+
+void skipBlanks(std::string_view& rest) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+}
+
+// The program and task file a tagged line runs: the two words after the five time fields, a
+// comment mark before them ignored.
+ScheduledRun runOf(std::string_view line) {
+    skipBlanks(line);
+    while (!line.empty() && line.front() == '#') line.remove_prefix(1);
+    for (int field = 0; field < 5; ++field) {
+        skipBlanks(line);
+        shellWord(line);
+    }
+    ScheduledRun run;
+    skipBlanks(line);
+    run.program = shellWord(line);
+    skipBlanks(line);
+    run.taskFile = shellWord(line);
+    return run;
+}
+
+bool belongsTo(std::string_view line, const ScheduledRun& run) {
+    if (!isOurLine(line)) return false;
+    const ScheduledRun named = runOf(line);
+    return named.program == run.program || named.taskFile == run.taskFile;
 }
 
 }  // namespace
 
-std::string withoutLinesStarting(const std::string& table, const std::string& program) {
-    const std::string word = cronWord(program);
+std::string withoutLinesOf(const std::string& table, const ScheduledRun& run) {
     std::string kept;
     forEachLine(table, [&](std::string_view line) {
-        if (!startsProgram(line, word)) kept += line;
+        if (!belongsTo(line, run)) kept += line;
     });
     return kept;
 }
 
-bool holdsActiveLine(const std::string& table, const std::string& program) {
-    const std::string word = cronWord(program);
+bool holdsActiveLine(const std::string& table, const ScheduledRun& run) {
     bool found = false;
     forEachLine(table, [&](std::string_view line) {
-        if (startsProgram(line, word) && !isCommentedOut(line)) found = true;
+        if (!isOurLine(line) || isCommentedOut(line)) return;
+        const ScheduledRun named = runOf(line);
+        if (named.program == run.program && named.taskFile == run.taskFile) found = true;
     });
     return found;
 }
@@ -149,36 +183,27 @@ SchedulerResult CrontabScheduler::writeTable(const std::string& text) const {
     return {true, false, {}};
 }
 
-bool CrontabScheduler::isScheduled(const std::string& program) {
+bool CrontabScheduler::isScheduled(const ScheduledRun& run) {
     const Table table = readTable();
-    return table.read && holdsActiveLine(table.text, program);
+    return table.read && holdsActiveLine(table.text, run);
 }
 
-SchedulerResult CrontabScheduler::schedule(const std::string& program, const std::string& taskFile,
-                                           const TaskTrigger& trigger) {
-    const std::string line = cronLine(program, taskFile, trigger);
+SchedulerResult CrontabScheduler::schedule(const ScheduledRun& run, const TaskTrigger& trigger) {
+    const std::string line = cronLine(run.program, run.taskFile, trigger);
     if (line.empty())
         return {false, false, "A path holds % or a control character, which a crontab line cannot carry."};
     const Table table = readTable();
     if (!table.read) return {false, !table.started, table.problem};
-    std::string text = withoutOurLines(table.text);
+    std::string text = withoutLinesOf(table.text, run);
     // crontab refuses a table whose last line has no newline.
     if (!text.empty() && text.back() != '\n') text += '\n';
     return writeTable(text + line);
 }
 
-SchedulerResult CrontabScheduler::remove() {
+SchedulerResult CrontabScheduler::remove(const ScheduledRun& run) {
     const Table table = readTable();
     if (!table.read) return {false, !table.started, table.problem};
-    const std::string kept = withoutOurLines(table.text);
-    if (kept == table.text) return {true, false, {}};
-    return writeTable(kept);
-}
-
-SchedulerResult CrontabScheduler::removeStarting(const std::string& program) {
-    const Table table = readTable();
-    if (!table.read) return {false, !table.started, table.problem};
-    const std::string kept = withoutLinesStarting(table.text, program);
+    const std::string kept = withoutLinesOf(table.text, run);
     if (kept == table.text) return {true, false, {}};
     return writeTable(kept);
 }

@@ -21,14 +21,14 @@ std::string cronWord(std::string_view text);
 // Our line for `trigger`, with its newline; empty when a path cannot be written into it.
 std::string cronLine(const std::string& program, const std::string& taskFile, const TaskTrigger& trigger);
 
-// `table` without our lines, commented ones included; every other line kept byte for byte.
-std::string withoutOurLines(const std::string& table);
+// `table` without the tagged lines of `run`'s installation, commented ones included: those
+// that start its program or name its task file (as lines written when the program was taken to
+// live beside the settings do). Every other line is kept byte for byte.
+std::string withoutLinesOf(const std::string& table, const ScheduledRun& run);
 
-// `table` without our lines that start `program`, commented ones included.
-std::string withoutLinesStarting(const std::string& table, const std::string& program);
-
-// True when `table` holds our line, not commented out, starting `program`.
-bool holdsActiveLine(const std::string& table, const std::string& program);
+// True when `table` holds a tagged line, not commented out, that starts `run.program` with
+// `run.taskFile`.
+bool holdsActiveLine(const std::string& table, const ScheduledRun& run);
 
 class CrontabScheduler final : public TaskScheduler {
 public:
@@ -36,11 +36,9 @@ public:
     explicit CrontabScheduler(std::vector<std::string> crontab = defaultCrontab(), std::string procRoot = "/proc/");
 
     bool running() override;
-    bool isScheduled(const std::string& program) override;
-    SchedulerResult schedule(const std::string& program, const std::string& taskFile,
-                             const TaskTrigger& trigger) override;
-    SchedulerResult remove() override;
-    SchedulerResult removeStarting(const std::string& program) override;
+    bool isScheduled(const ScheduledRun& run) override;
+    SchedulerResult schedule(const ScheduledRun& run, const TaskTrigger& trigger) override;
+    SchedulerResult remove(const ScheduledRun& run) override;
 
     // "crontab", or what kCrontabVariable names.
     static std::vector<std::string> defaultCrontab();

@@ -106,11 +106,12 @@ TEST_F(ScheduleTest, OpeningRepairsHalfMadeSchedules) {
     EXPECT_EQ(state.settings.trigger.hour, 8);
     EXPECT_EQ(scheduler.removals, 0);
 
-    // The task went away (or was commented out): task.ini goes too, the time is now.
+    // The task went away (or was commented out): task.ini goes too, the time is now, and the
+    // vault is the one the dialog was opened for.
     scheduler.scheduled = false;
     state = openSchedule(folders, scheduler, "/other.ddb", 10, 42);
     EXPECT_FALSE(state.active);
-    EXPECT_EQ(state.settings.vault, "");
+    EXPECT_EQ(state.settings.vault, "/other.ddb");
     EXPECT_EQ(state.settings.trigger.hour, 10);
     EXPECT_EQ(state.settings.trigger.minute, 42);
     EXPECT_FALSE(fs::exists(dir.file("prog/task.ini")));
@@ -122,6 +123,19 @@ TEST_F(ScheduleTest, OpeningRepairsHalfMadeSchedules) {
     EXPECT_FALSE(state.active);
     EXPECT_EQ(state.settings.vault, "/other.ddb");
     EXPECT_FALSE(scheduler.scheduled);
+}
+
+// Installed where the user cannot write, the settings live in the user's folders but the
+// program the line starts is still the one beside the running executable.
+TEST_F(ScheduleTest, ASystemWideInstallSchedulesItsOwnProgramWithTheUsersTaskFile) {
+    fs::create_directories(dir.file("config"));
+    const ProgramFolders systemWide(dir.file("prog/Arkelon"), false,
+                                    {dir.file("config") + "/", dir.file("data") + "/", dir.file("cache") + "/"});
+    ASSERT_EQ(saveSchedule(systemWide, scheduler, {"/v.ddb", {}}).step, SaveStep::Scheduled);
+    EXPECT_EQ(scheduler.program, dir.file("prog/Arkelon"));
+    EXPECT_EQ(scheduler.taskFile, dir.file("config/task.ini"));
+    EXPECT_TRUE(fs::exists(dir.file("config/task.ini")));
+    EXPECT_TRUE(openSchedule(systemWide, scheduler, "", 10, 42).active);
 }
 
 TEST_F(ScheduleTest, RemoveWorksWithTheDaemonStopped) {

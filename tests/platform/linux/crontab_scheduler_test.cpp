@@ -42,23 +42,35 @@ TEST(CronLine, RefusesWhatALineCannotCarry) {
 }
 
 TEST(CronTable, OurLinesGoOthersStayByteForByte) {
+    const ScheduledRun run{"/p/Arkelon", "/p/task.ini"};
     const std::string others = "MAILTO=me\r\n# my own notes\n\n5 4 * * * backup   --all \n";
     const std::string ours = "0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "\n";
     const std::string commented = "#0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "  \n";
-    EXPECT_EQ(withoutOurLines(ours + others + commented + "1 2 3 4 5 last-without-newline"),
+    EXPECT_EQ(withoutLinesOf(ours + others + commented + "1 2 3 4 5 last-without-newline", run),
               others + "1 2 3 4 5 last-without-newline");
-    EXPECT_TRUE(holdsActiveLine(others + ours, "/p/Arkelon"));
-    EXPECT_FALSE(holdsActiveLine(others + commented, "/p/Arkelon"));
-    EXPECT_FALSE(holdsActiveLine(others + ours, "/elsewhere/Arkelon"));
+    EXPECT_TRUE(holdsActiveLine(others + ours, run));
+    EXPECT_FALSE(holdsActiveLine(others + commented, run));
+    EXPECT_FALSE(holdsActiveLine(others + ours, {"/elsewhere/Arkelon", "/elsewhere/task.ini"}));
+    // The line of a program that is not where the line says never runs.
+    EXPECT_FALSE(holdsActiveLine(others + ours, {"/usr/lib/arkelon/Arkelon", "/p/task.ini"}));
 }
 
+// Each installation owns the lines that start its program or name its task file: the second
+// catches lines written when the program was taken to live beside its per-user settings.
 TEST(CronTable, RemovingOneInstallationsLinesKeepsAnothers) {
-    const std::string others = "MAILTO=me\n5 4 * * * '/p/Arkelon' by hand\n";
-    const std::string ours = "0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "\n";
-    const std::string commented = "# 0 19 * * * '/p/Arkelon' '/p/task.ini' >/dev/null 2>&1 " + kTag + "\n";
+    const ScheduledRun run{"/usr/lib/arkelon/Arkelon", "/home/u/.config/arkelon/task.ini"};
+    const std::string others = "MAILTO=me\n5 4 * * * '/usr/lib/arkelon/Arkelon' by hand\n";
+    const std::string ours = cronLine(run.program, run.taskFile, {});
+    const std::string earlier = "0 19 * * * '/home/u/.config/arkelon/Arkelon' '/home/u/.config/arkelon/task.ini' "
+                                ">/dev/null 2>&1 " + kTag + "\n";
+    const std::string commented = "# " + cronLine(run.program, "/old/task.ini", {});
     const std::string another = "0 7 * * * '/q/Arkelon' '/q/task.ini' >/dev/null 2>&1 " + kTag + "\n";
-    EXPECT_EQ(withoutLinesStarting(ours + others + commented + another, "/p/Arkelon"), others + another);
-    EXPECT_EQ(withoutLinesStarting(another, "/p/Arkelon"), another);
+    const std::string quoted = cronLine("/home/u/it's/Arkelon", "/home/u/it's/task.ini", {});
+    // Named in a way that contains ours, or as its task file's folder: still another's.
+    const std::string lookalike = cronLine("/usr/lib/arkelon/Arkelon2", "/usr/lib/arkelon/Arkelon", {});
+    EXPECT_EQ(withoutLinesOf(ours + others + earlier + commented + another + quoted + lookalike, run),
+              others + another + quoted + lookalike);
+    EXPECT_EQ(withoutLinesOf(quoted, {"/home/u/it's/Arkelon", "/x/task.ini"}), "");
 }
 
 TEST(CronDaemon, FoundByProcessName) {
@@ -86,30 +98,32 @@ protected:
     CrontabScheduler scheduler{{crontab.command()}};
     const std::string program = "/opt/my prog/Arkelon";
     const std::string taskFile = "/opt/my prog/task.ini";
+    const ScheduledRun run{program, taskFile};
 };
 
 TEST_F(PrivateCrontabTest, ScheduleKeepsTheUsersOwnJobsAndReplacesOurs) {
-    ASSERT_TRUE(crontab.setTable("MAILTO=me\n# notes\n5 4 * * * backup\n"));
-    ASSERT_TRUE(scheduler.schedule(program, taskFile, {7, 30, TaskFrequency::Weekly, 3}).done);
-    ASSERT_TRUE(scheduler.schedule(program, taskFile, {8, 0, TaskFrequency::Daily, 0}).done);
-    EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n" +
+    const std::string another = cronLine("/other/Arkelon", "/other/task.ini", {});
+    ASSERT_TRUE(crontab.setTable("MAILTO=me\n# notes\n5 4 * * * backup\n" + another));
+    ASSERT_TRUE(scheduler.schedule(run, {7, 30, TaskFrequency::Weekly, 3}).done);
+    ASSERT_TRUE(scheduler.schedule(run, {8, 0, TaskFrequency::Daily, 0}).done);
+    EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n" + another +
                                    cronLine(program, taskFile, {8, 0, TaskFrequency::Daily, 0}));
-    EXPECT_TRUE(scheduler.isScheduled(program));
+    EXPECT_TRUE(scheduler.isScheduled(run));
 
-    ASSERT_TRUE(scheduler.remove().done);
-    EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n");
-    EXPECT_FALSE(scheduler.isScheduled(program));
+    ASSERT_TRUE(scheduler.remove(run).done);
+    EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n" + another);
+    EXPECT_FALSE(scheduler.isScheduled(run));
 }
 
 TEST_F(PrivateCrontabTest, ACommentedOutLineIsNotScheduledAndIsRemoved) {
     ASSERT_TRUE(crontab.setTable("#" + cronLine(program, taskFile, {})));
-    EXPECT_FALSE(scheduler.isScheduled(program));
-    ASSERT_TRUE(scheduler.remove().done);
+    EXPECT_FALSE(scheduler.isScheduled(run));
+    ASSERT_TRUE(scheduler.remove(run).done);
     EXPECT_EQ(crontab.table(), "");
 }
 
 TEST_F(PrivateCrontabTest, AnEmptyTableGetsOurLineAlone) {
-    ASSERT_TRUE(scheduler.schedule(program, taskFile, {}).done);
+    ASSERT_TRUE(scheduler.schedule(run, {}).done);
     EXPECT_EQ(crontab.table(), cronLine(program, taskFile, {}));
 }
 
@@ -120,19 +134,21 @@ TEST(CrontabFailures, AnUnreadableTableIsNeverOverwritten) {
                          "echo 'crontab: cannot read the table' >&2; exit 1\n");
     fs::permissions(dir.file("crontab"), fs::perms(0755));
     CrontabScheduler scheduler({dir.file("crontab")});
-    const SchedulerResult made = scheduler.schedule("/p/Arkelon", "/p/task.ini", {});
+    const ScheduledRun run{"/p/Arkelon", "/p/task.ini"};
+    const SchedulerResult made = scheduler.schedule(run, {});
     EXPECT_FALSE(made.done);
     EXPECT_EQ(made.problem, "crontab: cannot read the table");
-    EXPECT_FALSE(scheduler.remove().done);
+    EXPECT_FALSE(scheduler.remove(run).done);
     EXPECT_FALSE(fs::exists(dir.file("crontab.written")));
 }
 
 TEST(CrontabFailures, AMissingCrontabProgramIsAMissingService) {
     CrontabScheduler scheduler({"/nonexistent/crontab"});
-    const SchedulerResult made = scheduler.schedule("/p/Arkelon", "/p/task.ini", {});
+    const ScheduledRun run{"/p/Arkelon", "/p/task.ini"};
+    const SchedulerResult made = scheduler.schedule(run, {});
     EXPECT_FALSE(made.done);
     EXPECT_TRUE(made.serviceMissing);
-    EXPECT_FALSE(scheduler.isScheduled("/p/Arkelon"));
+    EXPECT_FALSE(scheduler.isScheduled(run));
 }
 
 }  // namespace
