@@ -152,15 +152,15 @@ std::string backup() {
 
 std::string emailFtpVirus() {
     return "Select one item and click <u>Edit</u>: the Edit Vault Item window holds the "
-           "<u>E-mail</u>, <u>FTP</u> and <u>Virus Scan</u> buttons.<br><br>"
-           "E-mail sends the item in one of three forms:"
+           "<u>Email</u>, <u>Upload</u> and <u>Scan</u> buttons.<br><br>"
+           "Email sends the item in one of three forms:"
            "<ul>"
            "<li>the item as its own file;</li>"
            "<li>a separate vault holding the item;</li>"
            "<li>a zip archive.</li>"
            "</ul>"
            "In the vault form the item's category, description and label are not shared.<br><br>"
-           "FTP uploads the item's file to a server; Virus Scan hands it to the virus scanner "
+           "Upload sends the item's file to an FTP server; Scan hands it to the virus scanner "
            "you choose once.";
 }
 
@@ -222,8 +222,8 @@ std::string tips() {
 std::string troubleshoot() {
     return "<u>Encryption keys</u>: keys are 8 to 56 characters, letters and digits, and case "
            "matters. A secure vault opens only with its exact key.<br><br>"
-           "<u>Scheduled synchronize</u>: only plain vaults (.ddb) can be scheduled; the task "
-           "scheduler service must be running, the PC must be on at the set time, and Arkelon "
+           "<u>Scheduled synchronize</u>: only plain vaults (.ddb) can be scheduled; the cron "
+           "daemon must be running, the PC must be on at the set time, and Arkelon "
            "and the vault must stay where they were when you scheduled it.<br><br>"
            "<u>Change logs</u>: logging is off until you turn it on with F9; choose a log size "
            "there. When the log grows past that size it is emptied and starts again.<br><br>"
@@ -273,8 +273,7 @@ std::string compressionFilters() {
 }
 
 std::string requirements() {
-    return "Windows 2000, XP, 2003, Vista. Pentium III or better.<br><br>"
-           "This edition runs on Linux.<br><br>"
+    return "Linux on a 64-bit PC, with an X11 or Wayland desktop.<br><br>"
            "The display must be set to 96 DPI (normal size): Arkelon refuses other settings "
            "when it starts.";
 }

@@ -1,5 +1,6 @@
 #include "app/installer_rules.h"
 
+#include "core/common/file_bytes.h"
 #include "core/common/path_rules.h"
 #include "core/ops/install_folder.h"
 #include "core/ops/install_manifest.h"
@@ -9,8 +10,7 @@ namespace arkelon {
 
 namespace {
 
-constexpr const char* kNotCompleted =
-    "Installation was not completed successfully.    \nPlease choose another Install Location.    ";
+constexpr const char* kNotCompleted = "Installation was not completed successfully.    \n";
 
 void refuse(Prompts& prompts, const std::string& why) {
     showError(prompts, why + "    \nPlease choose another Install Location.    ", kInstallerTitle);
@@ -71,15 +71,30 @@ bool InstallerRules::install(Prompts& prompts, const DesktopPlaces& places, Desk
     installFolder_ = choice.folder;
     const MoveOutcome moved = moveProductFiles(source_, installFolder_, productFiles(profile_));
     if (moved.failures != 0) {
-        showError(prompts, kNotCompleted, kInstallerTitle);
+        // Another folder cannot help when the files to install are gone, as after a first run.
+        showError(prompts,
+                  std::string(kNotCompleted) +
+                      (moved.sourceMissing ? "The files to install are not beside the installer (" + moved.reason +
+                                                 ") - Arkelon may be installed already.    "
+                                           : "Please choose another Install Location.    "),
+                  kInstallerTitle);
         return false;
     }
     // The desktop's entries and the manifest are best effort: the program runs without them.
-    InstallManifest manifest{moved.placed, {}};
-    if (profile_ == 0)
-        manifest.outside = writeDesktopIntegration(installFolder_, places, desktop_, caches).written;
+    InstallManifest manifest{moved.placed, {}, moved.madeFolders};
+    if (profile_ == 0) {
+        const IntegrationResult integration = writeDesktopIntegration(installFolder_, places, desktop_, caches);
+        manifest.outside = integration.written;
+        manifest.folders.insert(manifest.folders.end(), integration.madeFolders.begin(), integration.madeFolders.end());
+    }
     writeManifest(installFolder_, manifest);
     return true;
+}
+
+std::vector<std::string> InstallerRules::launchArguments() const {
+    const std::string starter = installFolder_ + "arkelon.ddb";
+    if (pathExists(starter)) return {starter};
+    return {};
 }
 
 }  // namespace arkelon

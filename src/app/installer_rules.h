@@ -48,6 +48,10 @@ public:
     // box; true when the program is to be started or the completion shown.
     bool install(Prompts& prompts, const DesktopPlaces& places, DesktopCaches& caches);
 
+    // What "Launch Arkelon" opens after the install: the program, on the starter vault beside
+    // it when there is one, so that the first window shows a vault to work in.
+    std::vector<std::string> launchArguments() const;
+
 private:
     std::string source_;
     std::string home_;

@@ -104,7 +104,7 @@ std::optional<std::string> copyCleanupProgram(const std::string& programFolder, 
 
 CleanupResult runCleanup(const std::string& parameter, CleanupServices& services) {
     if (parameter.empty()) {
-        showInformation(services.prompts, "Please use Add/Remove Programs to uninstall Arkelon.    ");
+        showInformation(services.prompts, "Please use Uninstall Arkelon in the applications menu to uninstall Arkelon.    ");
         return {};
     }
     services.wait(std::chrono::milliseconds(500));
@@ -121,6 +121,7 @@ CleanupResult runCleanup(const std::string& parameter, CleanupServices& services
     removeWrittenFiles(manifest->outside);
     services.caches.refresh(services.dataHome);
     const RemovalOutcome removed = removeInstallation(folder, *manifest, vaultTemplate());
+    removeEmptyMadeFolders(manifest->folders);
     return {0, true, kRemovedText + keptText(removed.keptVaults)};
 }
 

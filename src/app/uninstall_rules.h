@@ -16,7 +16,7 @@ class Prompts;
 class TaskScheduler;
 
 inline constexpr const char* kUninstallerTitle = "Arkelon Uninstaller";
-inline constexpr const char* kRemovedText = "Arkelon has been removed from your PC.";
+inline constexpr const char* kRemovedText = "Arkelon has been removed from this computer.";
 
 // Step 1 of "Yes": true when no Arkelon runs; the lock then stays held, so that none starts
 // while the uninstaller works. Otherwise the box, and nothing has changed.

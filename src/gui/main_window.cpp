@@ -65,6 +65,8 @@ constexpr int kClientWidth = 780;
 constexpr int kClientHeight = 562;
 constexpr int kWideColumns[] = {225, 370, 155, 85, 70};
 constexpr int kNarrowColumns[] = {135, 250, 155, 80, 70};
+// A handful of each column's longest texts holds its widest one, whatever the font.
+constexpr int kLongestRowsMeasured = 8;
 
 }  // namespace
 
@@ -251,7 +253,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::fitColumns() {
     const int* standard = width() >= 900 ? kWideColumns : kNarrowColumns;
-    fitListColumns(*list_, {standard[0], standard[1], standard[2], standard[3], standard[4]});
+    fitListColumns(*list_, {standard[0], standard[1], standard[2], standard[3], standard[4]},
+                   longestTextRows(state_.list.rows(), kLongestRowsMeasured));
 }
 
 void MainWindow::applyEnablingRules() {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLayout>
-#include <QScreen>
+#include <QLineEdit>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -23,17 +23,15 @@ QFont boldArial16() {
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
+    // Text also paints check marks and the words of the fields inside a group, on a white base:
+    // only a field's own words take the colour.
+    if (qobject_cast<QLineEdit*>(widget)) palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
 }
 
 void setWindowSizeLimits(QWidget* window, int width, int height) {
     window->resize(width, height);
     window->setMinimumSize(width, height);
-    QSize maximum(1024, 768);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        maximum = maximum.boundedTo(screen->availableGeometry().size());
-    window->setMaximumSize(maximum.expandedTo(window->minimumSize()));
 }
 
 namespace {

@@ -29,8 +29,8 @@ QFont boldArial16();
 // Text colour of labels, check boxes, edits and group boxes alike.
 void setTextColour(QWidget* widget, const QColor& colour);
 
-// Resizes a window to its initial size, which is also its smallest; it grows to the screen,
-// at most 1024 x 768.
+// Resizes a window to its initial size, which is also its smallest. Maximized it takes the whole
+// screen: a cap at an old screen's size left it in a corner of today's.
 void setWindowSizeLimits(QWidget* window, int width, int height);
 
 // Room a window manager's title bar needs for a caption: the caption in the title-bar font,

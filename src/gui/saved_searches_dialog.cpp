@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/bitmap_button.h"
 #include "gui/qt_look.h"
@@ -19,7 +20,6 @@ SavedSearchesDialog::SavedSearchesDialog(SavedSearchList& list, QWidget* parent)
     QStringList headings;
     for (const std::string_view heading : kSavedSearchHeadings) headings << qText(heading);
     view_->setHeaderLabels(headings);
-    for (int column = 0; column < 9; ++column) view_->setColumnWidth(column, column == 8 ? 55 : 70);
     view_->header()->setStretchLastSection(false);
     view_->setMinimumSize(660, 220);
     styleRowList(view_);
@@ -70,6 +70,11 @@ void SavedSearchesDialog::showList() {
     }
     for (const int row : list_.selection()) view_->topLevelItem(row)->setSelected(true);
     if (list_.current() >= 0) view_->setCurrentItem(view_->topLevelItem(list_.current()), 0, QItemSelectionModel::NoUpdate);
+    // The standard widths, widened to the headings and values so that no folder or date is cut.
+    for (int column = 0; column < view_->columnCount(); ++column) {
+        view_->resizeColumnToContents(column);
+        view_->setColumnWidth(column, std::max(column == 8 ? 55 : 70, view_->columnWidth(column)));
+    }
     load_->setEnabled(list_.buttonsEnabled());
     remove_->setEnabled(list_.buttonsEnabled());
     showing_ = false;

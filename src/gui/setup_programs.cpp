@@ -83,7 +83,9 @@ int runInstaller(int argc, char** argv) {
     DesktopCacheTools caches;
     if (!rules.install(prompts, desktopPlacesFromEnvironment(desktopFolder()), caches)) return 1;
     if (rules.launch()) {
-        startIn(rules.installFolder() + "Arkelon", {}, rules.installFolder());
+        QStringList arguments;
+        for (const std::string& argument : rules.launchArguments()) arguments << qText(argument);
+        startIn(rules.installFolder() + "Arkelon", arguments, rules.installFolder());
         return 0;
     }
     CompletionDialog().exec();

@@ -37,5 +37,23 @@ TEST(ColumnWidths, NamesComeFirstAndEverythingStaysInSight) {
     }
 }
 
+std::vector<RowRef> rowsOf(std::initializer_list<ItemRow> rows) {
+    std::vector<RowRef> made;
+    for (const ItemRow& row : rows) made.push_back(std::make_shared<const ItemRow>(row));
+    return made;
+}
+
+TEST(ColumnWidths, TheLongestTextsOfEveryColumnAreMeasured) {
+    const auto rows = rowsOf({{"k0", "a.txt", "short", "2026-12-16 10-00-00", "1B", "1"},
+                              {"k1", "a much longer name.txt", "x", "2026-12-16 10-00-00", "1B", "1"},
+                              {"k2", "b.txt", "\xc3\xa9\xc3\xa9\xc3\xa9", "2026-12-16 10-00-00", "1B", "1"},
+                              {"k3", "c.txt", "a description", "2026-12-16 10-00-00", "1.5MB", "12"}});
+    // Per column: the name of row 1, the description of row 3 (three two-byte letters are three
+    // characters, shorter than "a description"), the size and revision of row 3, any date.
+    EXPECT_EQ(longestTextRows(rows, 1), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(longestTextRows(rows, 10), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(longestTextRows({}, 8).empty());
+}
+
 }  // namespace
 }  // namespace arkelon

@@ -120,7 +120,8 @@ TEST(HelpTopics, CarryTheQuotedFacts) {
         {3, {"Delete", "never touched"}},
         {6, {"jpg, gif, bmp, png and tif items only"}},
         {7, {"Change logs are never shared."}},
-        {10, {"category, description and label are not shared"}},
+        // The buttons by the captions the Edit Vault Item window shows.
+        {10, {"category, description and label are not shared", "<u>Email</u>, <u>Upload</u> and <u>Scan</u>"}},
         {11, {"F5", "256-bit Blowfish", "A lost key makes the vault unreadable"}},
         {12, {"2 characters minimum"}},
         {13, {"Default sort order is: name, revision DESC."}},
@@ -136,7 +137,8 @@ TEST(HelpTopics, CarryTheQuotedFacts) {
         {19,
          {"rar,zip,tar,cab,gif,jpg,png,gz,7z,lzma,bz2,mime,mpeg,iso,bin,mp3,mp4,vob,ifo,bup,aac,jar,sqx,wma,jp2,"
           "sol"}},
-        {20, {"Windows 2000, XP, 2003, Vista. Pentium III or better.", "96 DPI"}},
+        {16, {"the cron daemon must be running"}},
+        {20, {"Linux on a 64-bit PC, with an X11 or Wayland desktop.", "96 DPI"}},
         {21,
          {"<font color=\"black\">AppSeries: 2008.X.4 AppVersion: 10.4.1 VaultVersion: 6.0.0 SQLite: 3.40.1 "
           "RarVersion: 3006002<br></font>"}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,9 +37,6 @@ struct BusyLock final : InstanceLock {
     int busyTries;
     int tries = 0;
 };
-
-const char* const kNotCompleted =
-    "Installation was not completed successfully.    \nPlease choose another Install Location.    ";
 
 // A private home with an unpacked package beside the installer.
 class SetupWorld : public ::testing::Test {
@@ -105,10 +103,21 @@ TEST_F(SetupWorld, AMissingFileOrASecondRunFailsWithTheBoxAndLeavesTheInstallAlo
     InstallerRules second(stage.path(), home(), "Linux");
     EXPECT_FALSE(second.install(prompts, places(), caches));
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].text, kNotCompleted);
+    // Another install location would not help: the box says what is wrong.
+    EXPECT_EQ(prompts.shown()[0].text,
+              "Installation was not completed successfully.    \nThe files to install are not beside the installer "
+              "(uninstall is missing.) - Arkelon may be installed already.    ");
     EXPECT_EQ(prompts.shown()[0].title, "Arkelon Installer");
     EXPECT_EQ(prompts.shown()[0].icon, Icon::Error);
     EXPECT_TRUE(readManifest(first.installFolder()));
+}
+
+TEST_F(SetupWorld, LaunchOpensTheStarterVaultBesideTheProgram) {
+    InstallerRules rules(stage.path(), home(), "Linux");
+    ASSERT_TRUE(rules.install(prompts, places(), caches));
+    EXPECT_EQ(rules.launchArguments(), std::vector<std::string>{rules.installFolder() + "arkelon.ddb"});
+    fs::remove(rules.installFolder() + "arkelon.ddb");
+    EXPECT_TRUE(rules.launchArguments().empty());
 }
 
 TEST_F(SetupWorld, ChoosingRefusesRootAndHomeAndNestsIntoAFullFolder) {
@@ -146,7 +155,7 @@ TEST_F(SetupWorld, CleanupRemovesTheInstallationAndSaysWhereVaultsWereKept) {
     const CleanupResult result = runCleanup(folder.substr(0, folder.size() - 1), services);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.showDialog);
-    EXPECT_EQ(result.text, "Arkelon has been removed from your PC.\nYour vaults were kept in " + folder);
+    EXPECT_EQ(result.text, "Arkelon has been removed from this computer.\nYour vaults were kept in " + folder);
     EXPECT_EQ(lock.tries, 4);
     EXPECT_GE(waited, std::chrono::milliseconds(500));
     for (const std::string& path : outside) EXPECT_FALSE(fs::exists(path)) << path;
@@ -155,6 +164,22 @@ TEST_F(SetupWorld, CleanupRemovesTheInstallationAndSaysWhereVaultsWereKept) {
     EXPECT_EQ(left, std::vector<std::string>{"mine.ddb"});
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_EQ(caches.refreshed.size(), 2u);
+}
+
+TEST_F(SetupWorld, CleanupTakesAwayTheFoldersTheInstallationMadeAndNoOthers) {
+    dir.write("home/.local/share/applications/someone-else.desktop", "theirs");
+    InstallerRules rules(stage.path(), home(), "Linux");
+    ASSERT_TRUE(rules.install(prompts, places(), caches));
+    const std::string folder = rules.installFolder();
+    BusyLock lock(0);
+    CleanupServices services = cleanupServices(lock);
+    ASSERT_EQ(runCleanup(folder.substr(0, folder.size() - 1), services).exitCode, 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(home()))
+        left.push_back(entry.path().string().substr(home().size()));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"/.local", "/.local/share", "/.local/share/applications",
+                                              "/.local/share/applications/someone-else.desktop"}));
 }
 
 TEST_F(SetupWorld, CleanupRefusalsLeaveEverything) {
@@ -187,7 +212,7 @@ TEST_F(SetupWorld, CleanupWithoutFolderOnlyHintsAndARunningArkelonStopsIt) {
     CleanupServices busy = cleanupServices(running);
     const CleanupResult stopped = runCleanup(home() + "/.local/lib/arkelon", busy);
     EXPECT_EQ(stopped.exitCode, 1);
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Please use Add/Remove Programs to uninstall Arkelon.    ",
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Please use Uninstall Arkelon in the applications menu to uninstall Arkelon.    ",
                                                          "Please close Arkelon Service first and then try again.   "}));
     EXPECT_EQ(prompts.shown()[1].title, "Arkelon");
     EXPECT_LT(running.tries, 1000) << "it gives up after a few seconds";

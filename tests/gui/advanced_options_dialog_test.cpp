@@ -15,6 +15,7 @@
 #include "gui/bitmap_button.h"
 #include "support/named_part.h"
 #include "support/qt_app.h"
+#include "support/readable.h"
 #include "support/recording_speech.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -105,7 +106,9 @@ TEST_F(AdvancedOptionsDialogTest, EveryChoiceCanBeTicked) {
         EXPECT_EQ(choice->toolTip().toStdString(), entry.tooltip);
         QTest::mouseClick(choice, Qt::LeftButton);
         EXPECT_TRUE(choice->isChecked());
+        EXPECT_TRUE(test::readable(*choice));
     }
+    EXPECT_TRUE(test::readable(*part<QCheckBox>(dialog, "talk")));
     EXPECT_EQ(options.choice(), AdvancedChoice::Import);
 }
 

@@ -76,7 +76,7 @@ TEST_F(HelpWindowTest, ChoosingTopicsRewritesPageAndOnlyLongTopicsScroll) {
         {15, "up to 5000 items each", Qt::ScrollBarAsNeeded},
         {17, "Add From Another Vault or Zip or Rar Archive", Qt::ScrollBarAlwaysOff},
         {16, "File sizes of 2GB and larger are not supported", Qt::ScrollBarAsNeeded},
-        {20, "Windows 2000, XP, 2003, Vista. Pentium III or better.", Qt::ScrollBarAlwaysOff},
+        {20, "Linux on a 64-bit PC, with an X11 or Wayland desktop.", Qt::ScrollBarAlwaysOff},
     };
     for (const auto& step : steps) {
         window.topicList()->setCurrentIndex(step.topic);

@@ -129,6 +129,26 @@ TEST_F(MainWindowSearchTest, FormatsAndSavedSearchesDialogs) {
               "Dirs:/b\nDire:\nFmon:\nFdat:\nFyer:\nTmon:\nTdat:\nTyer:\nKcur:Yes\nSize:\nName:\nFilt:\nFast:Normal\n");
 }
 
+TEST_F(MainWindowSearchTest, SavedSearchColumnsShowTheirValuesWhole) {
+    test::ScriptedPrompts dialogPrompts;
+    dir.write("search.ini",
+              "Dirs:/home/someone/Documents/Letters and invoices\nFmon:12\nFdat:31\nFyer:2025\n"
+              "Tmon:1\nTdat:2\nTyer:2026\nFast:Normal\n");
+    SavedSearchList list(dir.file("search.ini"), dialogPrompts, {});
+    SavedSearchesDialog saved(list);
+    saved.show();
+    QTreeWidget* view = saved.listView();
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    const QFontMetrics metrics(view->font());
+    for (const auto& [column, text] : {std::pair{0, "/home/someone/Documents/Letters and invoices"},
+                                       std::pair{2, "12-31-2025"}, std::pair{3, "01-02-2026"}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(view->topLevelItem(0)->text(column), text);
+        EXPECT_GT(view->columnWidth(column), metrics.horizontalAdvance(text));
+    }
+    EXPECT_EQ(view->columnWidth(8), 55);
+}
+
 TEST_F(MainWindowSearchTest, TheMagnifierOpensWhatIsChosen) {
     auto window = open(vaultOfItems(3));
     window->show();

@@ -239,6 +239,22 @@ TEST_F(MainWindowTest, ColumnsFitTheirTextsAtEverySize) {
     }
 }
 
+TEST_F(MainWindowTest, TheLongestDescriptionOfALongListIsNotCut) {
+    const std::string vault = dir.file("v.ddb");
+    test::writeEmptyVault(vault);
+    // 3,000 items in one statement; one description, between the rows a sample would measure, is long.
+    test::queryText(vault,
+                    "insert into vault with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
+                    "select printf('/docs/f%04d.txt', i), 'zip', 1, iif(i = 7, '" + std::string(40, 'W') +
+                        "', 'short'), x'78', '2026-12-16 10-00-00', 1, 'NONE', '0', 'no', 'NONE', 1, '' from n");
+    auto window = open(vault);
+    window->show();
+    window->resize(1500, 700);
+    QTreeView* list = window->listView();
+    ASSERT_EQ(list->model()->rowCount(), 3000);
+    EXPECT_GT(list->columnWidth(1), QFontMetrics(list->font()).horizontalAdvance(QString(40, 'W')));
+}
+
 TEST_F(MainWindowTest, ControlsAboveTheListStayAboveItAtEverySize) {
     auto window = open(vaultOfItems(3));
     window->setMaximumSize(1024, 768);  // the offscreen screen is smaller than a real one

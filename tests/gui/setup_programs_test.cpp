@@ -100,6 +100,8 @@ TEST_F(SetupPrograms, InstallLaunchFromTheMenuAndRemoveLeavingOnlyTheUsersVaults
         if (!path.ends_with(".desktop") && !path.ends_with(".directory")) continue;
         const test::ProgramRun valid = test::runProgram(onPath("desktop-file-validate"), {path}, "/");
         EXPECT_EQ(valid.status, 0) << path << "\n" << valid.out << valid.err;
+        // Not even a hint: a main category every menu knows, and a comment that is no copy of the name.
+        EXPECT_EQ(valid.out + valid.err, "") << path;
     }
     const std::string vault = home() + "/my vault.ddb";
     fs::copy_file(folder + "arkelon.ddb", vault);
@@ -130,7 +132,7 @@ TEST_F(SetupPrograms, InstallLaunchFromTheMenuAndRemoveLeavingOnlyTheUsersVaults
     dir.write("home/Apps $HOME `x` it's \"q\" back\\slash/mine.ddb", "items");
     const CleanupResult result = runCleanup(folder, later);
     EXPECT_EQ(result.exitCode, 0) << prompts.texts().back();
-    EXPECT_EQ(result.text, "Arkelon has been removed from your PC.\nYour vaults were kept in " + folder);
+    EXPECT_EQ(result.text, "Arkelon has been removed from this computer.\nYour vaults were kept in " + folder);
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(home())) {
         const std::string path = fs::relative(entry.path(), home()).string();

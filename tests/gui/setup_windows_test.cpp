@@ -99,7 +99,7 @@ TEST_F(SetupWindows, UninstallerStopsWhenArkelonRunsAndElseRunsTheSequenceOnce) 
 }
 
 TEST_F(SetupWindows, CleanupShowsItsTextWhole) {
-    const std::string text = "Arkelon has been removed from your PC.\nYour vaults were kept in " + dir.path();
+    const std::string text = "Arkelon has been removed from this computer.\nYour vaults were kept in " + dir.path();
     CleanupDialog dialog(text);
     dialog.show();
     auto* shown = part<QLabel>(dialog, "text");

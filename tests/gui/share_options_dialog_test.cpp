@@ -11,6 +11,7 @@
 
 #include "gui/bitmap_button.h"
 #include "support/qt_app.h"
+#include "support/readable.h"
 
 namespace arkelon {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(ShareOptionsDialogTest, OpensWithNothingChosenAndShowsItsTexts) {
         ASSERT_NE(radio, nullptr);
         EXPECT_EQ(radio->text(), text);
         EXPECT_EQ(radio->toolTip(), tip);
+        EXPECT_TRUE(test::readable(*radio));
         EXPECT_FALSE(radio->isChecked());
         EXPECT_EQ(radio->font().pixelSize(), 16);
     }

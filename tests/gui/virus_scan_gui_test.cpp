@@ -16,6 +16,7 @@
 #include "gui/virus_scan_dialog.h"
 #include "platform/linux/child_process.h"
 #include "support/qt_app.h"
+#include "support/readable.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -88,6 +89,7 @@ TEST_F(VirusScanGuiTest, TheDialogNeedsAScannerAndKeepsTooLongParameters) {
     VirusScanDialog dialog(rules, folders, "/docs/a.txt");
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Scan For Viruses:  /docs/a.txt");
+    for (const char* field : {"scanner", "parameters"}) EXPECT_TRUE(test::readable(*dialog.findChild<QLineEdit*>(field))) << field;
     auto* scan = dialog.findChild<BitmapButton*>("scan");
     ASSERT_NE(scan, nullptr);
     EXPECT_FALSE(scan->isEnabled());

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
 #include "core/common/file_bytes.h"
 #include "core/common/file_write_out.h"
+#include "core/common/make_folders.h"
 #include "core/common/reason.h"
 #include "core/ops/desktop_entry.h"
 #include "core/ports/desktop_caches.h"
@@ -25,6 +27,10 @@ constexpr std::string_view kIconFile = "icons/hicolor/128x128/apps/arkelon.png";
 constexpr std::string_view kMimeFile = "mime/packages/arkelon-vault.xml";
 constexpr std::string_view kDesktopLauncher = "arkelon-arkelon.desktop";
 
+// A registered main category lets every menu place the entries; the merged menu below keeps them
+// out of that category's menu, so that they show once, in the Arkelon submenu.
+constexpr std::string_view kCategories = "Office;X-Arkelon;";
+
 constexpr std::string_view kDirectoryText =
     "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=Arkelon\nIcon=arkelon\n";
 
@@ -39,6 +45,13 @@ constexpr std::string_view kMenuText =
     "      <Filename>arkelon-arkelon.desktop</Filename>\n"
     "      <Filename>arkelon-uninstall.desktop</Filename>\n"
     "    </Include>\n"
+    "  </Menu>\n"
+    "  <Menu>\n"
+    "    <Name>Office</Name>\n"
+    "    <Exclude>\n"
+    "      <Filename>arkelon-arkelon.desktop</Filename>\n"
+    "      <Filename>arkelon-uninstall.desktop</Filename>\n"
+    "    </Exclude>\n"
     "  </Menu>\n"
     "</Menu>\n";
 
@@ -63,10 +76,12 @@ public:
     explicit Writer(IntegrationResult& result) : result_(result) {}
 
     void text(const std::string& path, std::string_view text) {
+        makeFoldersFor(path);
         note(path, writeFileOut(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
                                 MissingFolders::Create));
     }
     void launcher(const std::string& path, const DesktopEntry& entry) {
+        makeFoldersFor(path);
         const LauncherResult written = writeLauncher(path, entry, true);
         if (written.write == LauncherWrite::Written)
             result_.written.push_back(path);
@@ -83,6 +98,11 @@ public:
     }
 
 private:
+    // Made here rather than by the writes, so that removal can take away what was made.
+    void makeFoldersFor(const std::string& path) {
+        const std::vector<std::string> made = makeFolders(path.substr(0, path.rfind('/')));
+        result_.madeFolders.insert(result_.madeFolders.end(), made.begin(), made.end());
+    }
     void note(const std::string& path, int error) {
         if (error == 0)
             result_.written.push_back(path);
@@ -95,9 +115,9 @@ private:
 }  // namespace
 
 DesktopEntry programMenuEntry(const std::string& installFolder) {
-    return {"Arkelon", "Arkelon", {installFolder + "Arkelon"}, installFolder, "arkelon", kInstallMarker,
+    return {"Arkelon", "Keep copies of your documents in a vault", {installFolder + "Arkelon"}, installFolder, "arkelon", kInstallMarker,
             // Only plain vaults: the program refuses a secure vault on its command line.
-            "%f",      std::string(kVaultMimeType) + ";", "X-Arkelon;"};
+            "%f",      std::string(kVaultMimeType) + ";", std::string(kCategories)};
 }
 
 std::string vaultMimeText() { return std::string(kMimeText); }
@@ -115,7 +135,7 @@ IntegrationResult writeDesktopIntegration(const std::string& installFolder, cons
     write.launcher(data + std::string(kMenuEntry), programMenuEntry(installFolder));
     write.launcher(data + std::string(kUninstallEntry),
                    {"Uninstall Arkelon", "Remove Arkelon from this computer", {installFolder + "uninstall"},
-                    installFolder, "arkelon", kInstallMarker, {}, {}, "X-Arkelon;"});
+                    installFolder, "arkelon", kInstallMarker, {}, {}, std::string(kCategories)});
     write.text(data + std::string(kDirectoryEntry), kDirectoryText);
     write.text(places.configHome + std::string(kMenuFile), kMenuText);
     write.copy(installFolder + "arkelon.png", data + std::string(kIconFile));
@@ -124,6 +144,12 @@ IntegrationResult writeDesktopIntegration(const std::string& installFolder, cons
         write.launcher(places.desktop + std::string(kDesktopLauncher), programMenuEntry(installFolder));
     caches.refresh(data);
     return result;
+}
+
+void removeEmptyMadeFolders(std::vector<std::string> folders) {
+    std::sort(folders.begin(), folders.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& folder : folders) ::rmdir(folder.c_str());
 }
 
 void removeWrittenFiles(const std::vector<std::string>& paths) {

@@ -33,6 +33,7 @@ std::string vaultMimeText();
 
 struct IntegrationResult {
     std::vector<std::string> written;  // absolute paths
+    std::vector<std::string> madeFolders;  // the folders made for them, outermost first
     std::string failure;               // the first failure, in words; empty when all went well
 };
 
@@ -43,5 +44,9 @@ IntegrationResult writeDesktopIntegration(const std::string& installFolder, cons
 
 // Removes the files of `paths` that are still files or links; folders are never touched.
 void removeWrittenFiles(const std::vector<std::string>& paths);
+
+// Removes those of `folders` (an installation's made folders) that are empty, deepest first;
+// a folder that holds anything stays.
+void removeEmptyMadeFolders(std::vector<std::string> folders);
 
 }  // namespace arkelon

@@ -12,9 +12,14 @@ namespace {
 constexpr std::string_view kHeading = "Arkelon installation\n";
 constexpr std::string_view kInside = "file ";
 constexpr std::string_view kOutside = "outside ";
+constexpr std::string_view kFolder = "folder ";
 
 bool plainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+bool absolutePath(std::string_view path) {
+    return path.starts_with('/') && path.find("/../") == std::string_view::npos && !path.ends_with("/..");
 }
 
 }  // namespace
@@ -23,6 +28,7 @@ std::string manifestText(const InstallManifest& manifest) {
     std::string text(kHeading);
     for (const std::string& name : manifest.inside) text += std::string(kInside) + name + "\n";
     for (const std::string& path : manifest.outside) text += std::string(kOutside) + path + "\n";
+    for (const std::string& path : manifest.folders) text += std::string(kFolder) + path + "\n";
     return text;
 }
 
@@ -36,9 +42,10 @@ std::optional<InstallManifest> parseManifest(const std::string& text) {
         rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
         if (line.starts_with(kInside) && plainName(line.substr(kInside.size())))
             manifest.inside.emplace_back(line.substr(kInside.size()));
-        else if (line.starts_with(kOutside) && line.substr(kOutside.size()).starts_with('/') &&
-                 line.find("/../") == std::string_view::npos)
+        else if (line.starts_with(kOutside) && absolutePath(line.substr(kOutside.size())))
             manifest.outside.emplace_back(line.substr(kOutside.size()));
+        else if (line.starts_with(kFolder) && absolutePath(line.substr(kFolder.size())))
+            manifest.folders.emplace_back(line.substr(kFolder.size()));
     }
     return manifest;
 }

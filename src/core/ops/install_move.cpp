@@ -74,6 +74,7 @@ MoveOutcome moveProductFiles(const std::string& source, const std::string& targe
             continue;
         }
         ++outcome.failures;
+        outcome.sourceMissing = true;
         if (outcome.reason.empty()) outcome.reason = file.name + " is missing.";
     }
     if (outcome.failures) return outcome;
@@ -97,6 +98,7 @@ MoveOutcome moveProductFiles(const std::string& source, const std::string& targe
         }
         moved.push_back(file);
     }
+    outcome.madeFolders = made;
     for (const ProductFile* file : moved) outcome.placed.push_back(file->name);
     return outcome;
 }

@@ -18,6 +18,8 @@ struct MoveOutcome {
     int failures = 0;
     std::vector<std::string> placed;  // names now in the install folder, kept ones included
     std::string reason;               // the first failure's, in words
+    bool sourceMissing = false;       // a file to install was not beside the installer
+    std::vector<std::string> madeFolders;  // outermost first, the install folder among them
 };
 
 // Moves `files` from `source` to `target` (both with trailing separators), making `target`.
