@@ -26,13 +26,16 @@ std::optional<std::string> askDestination(ListServices& services, ShareForm form
                                {"Share As Zip Archive", {}, "Zip Archive (*.zip)|*.zip||", "*.zip"});
 }
 
-// The file to send, or empty once the user was told why there is none.
+// The file to send, or empty once the user was told, in one message, why there is none.
 std::string prepareItem(ItemCommandContext& context, ShareForm form, const ItemKey& key) {
     ListServices& services = context.services;
     std::string destination;
     if (form != ShareForm::OriginalFile) {
         const std::optional<std::string> chosen = askDestination(services, form);
-        if (!chosen || chosen->empty()) return {};
+        if (!chosen || chosen->empty()) {
+            showError(services.prompts, kNameRequired);
+            return {};
+        }
         destination = *chosen;
     }
     const std::string temp = services.folders.temp();
@@ -71,10 +74,7 @@ void emailItem(ItemCommandContext& context, const EmailServices& services, const
     if (!form) return;
     Prompts& prompts = context.services.prompts;
     const std::string prepared = prepareItem(context, *form, *key);
-    if (prepared.empty()) {
-        showError(prompts, kNameRequired);
-        return;
-    }
+    if (prepared.empty()) return;
     // Only the work file lives in Temp; the other forms are where the user put them.
     const std::string attachment = *form == ShareForm::OriginalFile ? services.keepAttachment(prepared) : prepared;
     if (attachment.empty() || services.mail.compose(attachment) == MailResult::Failed) {

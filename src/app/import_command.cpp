@@ -77,6 +77,11 @@ void ImportCommand::openSource(const std::string& path) {
     rows_.clear();
     sourcePath_ = path;
     kind_ = importSourceKind(path);
+    // Before anything reads it: a pipe would hold the window up for ever.
+    if (const Outcome readable = checkImportSource(path); !readable) {
+        showOutcome(context_.services.prompts, readable);
+        return;
+    }
     if (kind_ == ImportSourceKind::Vault)
         listVault(path);
     else
@@ -99,7 +104,7 @@ void ImportCommand::listVault(const std::string& path) {
     } else if (!openVaultForReading(source_, path)) {
         return;
     } else {
-        opened = validateVault(source_, path, false);
+        opened = validateSourceVault(source_, path);
     }
     if (!opened) {
         showOutcome(prompts, opened);
@@ -145,6 +150,10 @@ void ImportCommand::listArchive(const std::string& path) {
     }
     if (listing.passwordProtected) {
         showError(prompts, "This Rar Archive is password protected.     ");
+        return;
+    }
+    if (const std::optional<Reason> unreadable = unreadableZip(path, listing)) {
+        showError(prompts, paddedText(*unreadable));
         return;
     }
     rows_ = archiveImportRows(kind_, listing);

@@ -1,10 +1,7 @@
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/vault_key.h"
+#include "core/common/file_bytes.h"
 #include "core/common/reason.h"
 #include "core/crypto/blowfish.h"
 #include "core/crypto/vault_encryption.h"
@@ -19,12 +16,16 @@ namespace {
 
 // A plain vault that opens and validates; tells why not.
 bool isPlainVault(CliContext& context, const std::string& path) {
-    if (::access(path.c_str(), R_OK) != 0) {
-        tell("Unable to open " + path + ": " + systemErrorText(errno));
+    // Checked before SQLite opens it: a pipe would hold the open up, a device could be read.
+    if (const int error = openForReading(path).error; error != 0) {
+        tell("Unable to open " + path + ": " + systemErrorText(error));
         return false;
     }
     Connection connection;
-    if (!connection.open(path)) return false;
+    if (!connection.open(path)) {
+        tell("Unable to open " + path + ".");
+        return false;
+    }
     const Outcome valid = validateVault(connection, path, false);
     showOutcome(context.prompts(), valid);
     return valid.ok;

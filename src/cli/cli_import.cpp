@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <thread>
@@ -57,7 +55,7 @@ public:
     Outcome open(const std::string& keyFile) {
         if (!isSecureVaultPath(path_)) {
             if (!openVaultForReading(connection_, path_)) return failedWith({"Unable to open " + path_ + ".", {}});
-            return validateVault(connection_, path_, false);
+            return validateSourceVault(connection_, path_);
         }
         std::optional<std::string> key = readVaultKey(keyFile, path_, false);
         if (!key) return failedWith();
@@ -99,6 +97,10 @@ int importFromArchive(CliContext& context, ImportSourceKind kind, const std::str
         tell(tidyMessage("This Rar Archive is password protected.     "));
         return kExitItemsFailed;
     }
+    if (const std::optional<Reason> unreadable = unreadableZip(source, listing)) {
+        showOutcome(context.prompts(), failedWith(*unreadable));
+        return kExitItemsFailed;
+    }
     const std::string temp = context.folders().temp();
     if (!ensureFolder(temp)) {
         tell("Unable to create " + temp + ": " + systemErrorText(errno));
@@ -117,10 +119,10 @@ int importFromArchive(CliContext& context, ImportSourceKind kind, const std::str
 int runImport(CliContext& context) {
     const std::vector<std::string>& operands = context.options().operands;
     const std::string& source = operands[1];
-    if (::access(source.c_str(), R_OK) != 0) {
-        tell("Unable to open " + source + ": " + systemErrorText(errno));
-        return kExitItemsFailed;
-    }
+    // Before anything reads it: a pipe would hold the tool up for ever.
+    const Outcome readable = checkImportSource(source);
+    showOutcome(context.prompts(), readable);
+    if (!readable) return kExitItemsFailed;
     if (!context.openVault()) return kExitItemsFailed;
     const std::vector<std::string> names(operands.begin() + 2, operands.end());
     const ImportSourceKind kind = importSourceKind(source);

@@ -66,7 +66,8 @@ constexpr Command kCommands[] = {
      "Imports items of another vault (.ddb, or .ddbs with its key), or the files of a zip or rar archive\n"
      "(all of them, or those whose stored name or file name is a NAME). Vault items keep description,\n"
      "label, date and revision; archive files are stored under their Temp path with everything \"none\".\n"
-     "Entries that are encrypted, damaged, links or named outside the archive are not imported.",
+     "Vault items whose content is damaged, and entries that are encrypted, damaged, links or named\n"
+     "outside the archive, are not imported; each is listed with its reason.",
      kHelp | kKeyFile | kSourceKeyFile | kJobs, 2, kMany, runImport},
     {"share", "share VAULT DEST NAME... [--encrypt] [--share-key-file FILE] [--zip]",
      "Copies every revision of the named items, with their categories, into the new vault DEST (.ddb),\n"

@@ -111,11 +111,14 @@ TEST_F(EmailCommandTest, RefusesDestinationsThatWouldReplaceWhatIsSent) {
     };
     for (const Case& c : cases) {
         prompts.queue(std::optional<std::string>(c.destination));
+        const size_t before = prompts.texts().size();
         email(c.form, keyA());
         const std::vector<std::string> texts = prompts.texts();
-        ASSERT_GE(texts.size(), 2u);
-        EXPECT_EQ(texts[texts.size() - 2], c.refusal) << c.destination;
-        EXPECT_EQ(texts.back(), kNameRequired);
+        const std::string filter = c.form == ShareForm::Vault ? "Vault (*.ddb)|*.ddb||" : "Zip Archive (*.zip)|*.zip||";
+        // The save prompt, then the refusal alone.
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
+                  (std::vector<std::string>{filter, c.refusal}))
+            << c.destination;
         EXPECT_EQ(test::queryText(path, "select count() from vault"), "2");
     }
     EXPECT_TRUE(mail.attached.empty());
@@ -127,11 +130,12 @@ TEST_F(EmailCommandTest, CancelsAndFailuresSendNothingAndLogNothing) {
     EXPECT_TRUE(prompts.texts().empty());
 
     email(ShareForm::ZipArchive, keyA());  // the save prompt cancelled
-    EXPECT_EQ(prompts.texts().back(), kNameRequired);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Zip Archive (*.zip)|*.zip||", kNameRequired}));
 
     runSql(("delete from vault where name='" + source("b.txt") + "'").c_str());
     email(ShareForm::OriginalFile, source("b.txt") + "|1");  // gone since it was listed
-    EXPECT_EQ(prompts.texts().back(), kNameRequired);
+    EXPECT_EQ(prompts.texts().size(), 3u);
+    EXPECT_EQ(prompts.texts().back(), "Unable to extract: b.txt.     \nError: The item is not in the vault");
     EXPECT_TRUE(mail.attached.empty());
 
     mail.result = MailResult::Failed;

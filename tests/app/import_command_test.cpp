@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
 #include "item_commands_fixture.h"
+#include "support/child_deadline.h"
 
 namespace arkelon {
 namespace {
@@ -25,6 +29,11 @@ protected:
         load();
         test::writeEmptyVault(other);
         test::insertItems(other, {{"/x/a.txt", 3, "AAA", 3, "Work", "about a", "red"}});
+        // Stored as the file itself, checksum unknown: a sound row.
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "update vault set type = 'txt'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
     std::string other = dir.file("other.ddb");
     ImportCommand command{context, resultLog};
@@ -63,6 +72,28 @@ TEST_F(ImportCommandTest, ArchiveProblemsGoToTheImportLog) {
     EXPECT_EQ(command.imported().items[0].row.rowKey, folders.temp() + "ok.txt|1");
     command.openSource(fixture("rar4_hdrenc.rar"));
     EXPECT_EQ(prompts.texts().back(), "This Rar Archive is password protected.     ");
+}
+
+// A source that is no regular file is refused at once, before anything waits on it; a source
+// that cannot be read says so.
+TEST_F(ImportCommandTest, SourcesThatCannotBeReadAreToldInOneMessage) {
+    ASSERT_EQ(::mkfifo(dir.file("pipe.ddb").c_str(), 0600), 0);
+    const std::optional<int> piped = test::exitCodeWithin(std::chrono::seconds(20), [&] {
+        command.openSource(dir.file("pipe.ddb"));
+        const std::vector<std::string> expected{"Unable to open " + dir.file("pipe.ddb") +
+                                                ".     \nError: Not a regular file"};
+        return prompts.texts() == expected && command.rows().empty() ? 0 : 1;
+    });
+    EXPECT_EQ(piped, std::optional<int>(0));
+    dir.write("garbage.zip", std::string(3000, 'Z'));
+    dir.write("text.ddb", "no database but a plain text file");
+    command.openSource(dir.file("garbage.zip"));
+    command.openSource(dir.file("text.ddb"));
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"garbage.zip is not a valid zip archive or was corrupted.     \n"
+                                        "Error: Not a zip archive",
+                                        "text.ddb is not a valid vault or was corrupted.     "}));
+    EXPECT_TRUE(command.rows().empty());
 }
 
 // A big archive takes a while to list: its entries count on the bar and the status line as they
@@ -128,7 +159,7 @@ TEST_F(ImportCommandTest, ArchiveEntriesTakeTheRevisionQuestions) {
         {{1}, {Answer::Yes, Answer::Yes}, {question, replace}, "1:2", {}},
         {{0, 2}, {Answer::Yes, Answer::No, Answer::No}, {question, replace, another}, "1:2,2:1", {}},
         {{1, 3}, {Answer::Yes}, {question, "File is empty.     "}, "1:2,2:1",
-         {"Revision #1 of x.txt is exactly the same.     "}},
+         {"Revision #1 of b/x.txt is exactly the same.     "}},
     };
     for (const Step& step : steps) {
         ImportCommand import(context, resultLog);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "cli_fixture.h"
@@ -32,7 +34,9 @@ protected:
         test::insertCategories(source, {"Work"});
         sqlite3* db = nullptr;
         sqlite3_open(source.c_str(), &db);
-        sqlite3_exec(db, "update vault set checksum = 'crc-' || hex(content)", nullptr, nullptr, nullptr);
+        // The content as the files themselves, with their true checksums, as sound rows are.
+        sqlite3_exec(db, "update vault set type = 'txt', checksum = case cast(content as text) when 'AAA' then "
+                         "'1721774503' when 'AAB' then '4289290269' else '3603074439' end", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         dir.write("bin/Arkelon.ini", "Change Logs:500\n");
     }
@@ -95,6 +99,72 @@ TEST_F(CliExchangeTest, ImportFromArchivesStoresOnlyWhatIsSafeAndSaysWhatWasNot)
     const CliRun text = run({"import", vault, "text.rar"});
     EXPECT_EQ(text.status, 1);
     EXPECT_NE(text.err.find("text.rar: Not a valid RAR archive."), std::string::npos) << text.err;
+}
+
+TEST_F(CliExchangeTest, ImportOfADamagedRowImportsTheSoundOnesAndFails) {
+    sqlite3* db = nullptr;
+    sqlite3_open(source.c_str(), &db);
+    sqlite3_exec(db, "update vault set content = x'414158' where name = '/docs/a.txt' and revision = 2", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    const CliRun damaged = run({"import", vault, source});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("Unable to import a.txt. Its content does not match its checksum."), std::string::npos)
+        << damaged.err;
+    EXPECT_NE(damaged.err.find("Imported 2, not imported 1."), std::string::npos) << damaged.err;
+    EXPECT_EQ(rows(vault), "/docs/a.txt|1|about a|red;/docs/b.txt|1|b|none");
+    EXPECT_EQ(run({"verify", vault}).status, 0);
+}
+
+// Anything but a regular file is refused before it is read: a pipe would never end.
+TEST_F(CliExchangeTest, SourcesThatAreNoFilesAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(dir.file("pipe.ddb").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.rar").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder.zip"));
+    test::ChildSettings quick = tool;
+    quick.deadline = std::chrono::seconds(20);
+    for (const std::string name : {"pipe.ddb", "pipe.zip", "pipe.rar", "folder.zip"}) {
+        const CliRun refused = cli({"import", vault, dir.file(name)}, quick);
+        EXPECT_FALSE(refused.timedOut) << name;
+        EXPECT_EQ(refused.status, 1) << name;
+        EXPECT_EQ(refused.err, "arkelon-cli: Unable to open " + dir.file(name) + ".\nError: Not a regular file\n")
+            << name;
+    }
+    dir.write("key", "Pipe0Key77\n");
+    const CliRun encrypt = cli({"encrypt", dir.file("pipe.ddb"), "--key-file", "key"}, quick);
+    EXPECT_FALSE(encrypt.timedOut);
+    EXPECT_EQ(encrypt.status, 1);
+    EXPECT_EQ(encrypt.err, "arkelon-cli: Unable to open " + dir.file("pipe.ddb") + ": Error: Not a regular file\n");
+}
+
+TEST_F(CliExchangeTest, SourcesThatCannotBeReadSaySoAndFail) {
+    const std::string archive = dir.file("good.zip");
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    const std::string text(4000, 'z');
+    zip_file_add(zip, "z.txt", zip_source_buffer(zip, text.data(), text.size(), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    const std::string whole = dir.read("good.zip");
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty.zip", "", "empty.zip is not a valid zip archive or was corrupted."},
+        {"cut.zip", whole.substr(0, whole.size() / 2), "cut.zip is not a valid zip archive or was corrupted."},
+        {"garbage.zip", std::string(3000, '\x5a'), "garbage.zip is not a valid zip archive or was corrupted."},
+        {"text.ddb", "no database but a plain text file", "text.ddb is not a valid vault or was corrupted."},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        const CliRun refused = run({"import", vault, c.name});
+        EXPECT_EQ(refused.status, 1) << c.name;
+        EXPECT_EQ(refused.err.rfind("arkelon-cli: " + c.message + "\n", 0), 0u) << c.name << "\n" << refused.err;
+        EXPECT_EQ(refused.err.find("Imported"), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(test::queryText(vault, "select count() from vault"), "0");
 }
 
 TEST_F(CliExchangeTest, ImportFromASecureVaultLeavesItByteIdentical) {

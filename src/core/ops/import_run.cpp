@@ -1,13 +1,16 @@
 #include "core/ops/import_run.h"
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "core/common/file_bytes.h"
 #include "core/common/path_rules.h"
 #include "core/common/vault_date.h"
 #include "core/ops/store_engine.h"
 #include "core/ops/vault_files.h"
+#include "core/ops/vault_verify.h"
 #include "core/pack/packing.h"
 #include "core/ports/reason_text.h"
 #include "core/store/connection.h"
@@ -22,20 +25,24 @@ namespace {
 
 constexpr std::string_view kPad = "     ";
 
-std::string unableToExtract(const std::string& name, ExtractCode code, ImportSourceKind kind) {
-    const std::string text = extractText(code);
-    if (!text.empty() && (kind == ImportSourceKind::Rar || code == ExtractCode::Crc || code == ExtractCode::Encrypted))
-        return "Unable to extract: " + name + ". " + text;
-    if (code == ExtractCode::RefusedName || code == ExtractCode::NotRegular || kind == ImportSourceKind::Rar)
-        return "Unable to extract: " + name + "." + std::string(kPad);
-    return "Unable to extract: " + name + std::string(kPad);
-}
-
+// Names the entry as the archive stores it: two hostile entries of one file name are told apart.
 std::string extractFailure(const std::string& entryName, const ExtractedEntry& extracted, ImportSourceKind kind) {
     if (kind == ImportSourceKind::Rar && extracted.code == ExtractCode::NotOpened)
         return entryName + ": " + rarOpenText(extracted.openCode);
-    // A zip's log names the file, a rar's the entry.
-    return unableToExtract(kind == ImportSourceKind::Zip ? shortName(entryName) : entryName, extracted.code, kind);
+    return "Unable to extract: " + entryName + ". " + extractText(extracted.code);
+}
+
+std::string damagedRow(const std::string& fileName, ContentFault fault) {
+    std::string why = contentFaultText(fault);
+    if (!why.empty()) why.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(why.front())));
+    return "Unable to import " + fileName + ". " + why + "." + std::string(kPad);
+}
+
+// "Unable to add: " or "Unable to replace: ", and the reason when there is one.
+std::string failedWrite(std::string_view verb, const std::string& fileName, const Reason& reason) {
+    const std::string why = oneLineText(reason);
+    return "Unable to " + std::string(verb) + ": " + fileName + "." + (why.empty() ? "" : " " + why) +
+           std::string(kPad);
 }
 
 std::string storeFailure(const std::string& fileName, const StoreFileResult& result) {
@@ -50,7 +57,7 @@ std::string storeFailure(const std::string& fileName, const StoreFileResult& res
         return oneLineText(result.reason) + std::string(kPad);
     default: break;
     }
-    return "Unable to add: " + fileName + "." + std::string(kPad);
+    return failedWrite("add", fileName, result.reason);
 }
 
 ItemRecord storedRecord(const std::string& path, const StoreFileResult& result) {
@@ -67,7 +74,8 @@ ItemRecord storedRecord(const std::string& path, const StoreFileResult& result) 
 
 struct Submitted {
     std::string path;
-    std::string fileName;
+    // As the archive stores it, for the log.
+    std::string entryName;
 };
 
 // Stores one round of extracted files; reports are taken in the order of submission.
@@ -81,12 +89,13 @@ void storeRound(StoreEngine& engine, const std::vector<Submitted>& round, Import
         if (stored.status == StoreStatus::Stored)
             result.imported.push_back(storedRecord(round[index].path, stored));
         else
-            result.log.push_back(storeFailure(round[index].fileName, stored));
+            result.log.push_back(storeFailure(round[index].entryName, stored));
     }
 }
 
 struct Replace {
     std::string path;
+    std::string entryName;
     int64_t revision = 0;
 };
 
@@ -103,7 +112,7 @@ StoreDecision decideStore(const ArchiveImport& import, const std::string& path) 
 
 void replaceStored(const ArchiveImport& import, const Replace& replace, ImportResult& result) {
     Connection vault;
-    const std::string fileName = shortName(replace.path);
+    const std::string& fileName = replace.entryName;
     if (!vault.open(import.vaultPath)) {
         result.log.push_back("Unable to replace: " + fileName + "." + std::string(kPad));
         return;
@@ -116,7 +125,7 @@ void replaceStored(const ArchiveImport& import, const Replace& replace, ImportRe
     if (stored.status == StoreStatus::Stored)
         result.replaced.push_back(storedRecord(replace.path, stored));
     else if (stored.status == StoreStatus::Failed)
-        result.log.push_back("Unable to replace: " + fileName + "." + std::string(kPad));
+        result.log.push_back(failedWrite("replace", fileName, stored.reason));
     else
         result.log.push_back(storeFailure(fileName, stored));
 }
@@ -134,6 +143,22 @@ ImportSourceKind importSourceKind(std::string_view path) {
 
 bool isSameVaultFile(const std::string& vaultPath, const std::string& candidate) {
     return VaultFiles(vaultPath).holds(candidate);
+}
+
+Outcome checkImportSource(const std::string& path) {
+    const int error = openForReading(path).error;
+    if (error == 0) return {};
+    return failedWith({"Unable to open " + path + ".", systemErrorText(error)});
+}
+
+Outcome validateSourceVault(const Connection& connection, std::string_view path) {
+    return validateVault(connection, path, false, " is not a valid vault or was corrupted.");
+}
+
+std::optional<Reason> unreadableZip(std::string_view path, const ArchiveListing& listing) {
+    if (listing.zipError.empty()) return std::nullopt;
+    return Reason{std::string(fileNamePart(path)) + " is not a valid zip archive or was corrupted.",
+                  "Error: " + listing.zipError};
 }
 
 std::vector<ImportListRow> vaultImportRows(sqlite3* source, std::string_view order) {
@@ -169,9 +194,16 @@ ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::optional<ItemKey> key = parseRowKey(keys[i]);
         const std::string fileName = key ? shortName(key->name) : shortName(keys[i]);
-        const ImportedRow row = key ? importItemRow(source, target, key->name, key->revision) : ImportedRow{};
+        // Content that no longer matches its checksum is not spread to another vault.
+        ContentFault fault = ContentFault::None;
+        const ImportRowCheck sound = [&](const StoredContent& stored, int64_t regsize) {
+            fault = checkStoredContent(stored, key->name, regsize);
+            return fault == ContentFault::None;
+        };
+        const ImportedRow row = key ? importItemRow(source, target, key->name, key->revision, sound) : ImportedRow{};
         switch (row.result) {
         case ImportRowResult::Imported: result.imported.push_back(row.record); break;
+        case ImportRowResult::Refused: result.log.push_back(damagedRow(fileName, fault)); break;
         case ImportRowResult::Same:
             result.log.push_back("Revision #" + std::to_string(row.sameRevision) + " of " + fileName +
                                  " is exactly the same. File will not be imported.");
@@ -210,10 +242,10 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
                 targets.insert(extracted.path);
                 const StoreDecision decision = decideStore(import, extracted.path);
                 if (decision.kind == StoreDecision::Kind::NewRevision) {
-                    round.push_back({extracted.path, shortName(extracted.path)});
+                    round.push_back({extracted.path, name});
                     engine.submit({extracted.path, "none", "none"});
                 } else if (decision.kind == StoreDecision::Kind::Replace) {
-                    replaces.push_back({extracted.path, decision.revision});
+                    replaces.push_back({extracted.path, name, decision.revision});
                 }
             } else {
                 result.log.push_back(extractFailure(name, extracted, import.kind));

@@ -4,10 +4,12 @@
 // with one entry becomes a line of the import log and never stops the others.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/common/reason.h"
 #include "core/pack/archive_entries.h"
 #include "core/store/item_key.h"
 #include "core/store/item_queries.h"
@@ -16,6 +18,8 @@ struct sqlite3;
 
 namespace arkelon {
 
+class Connection;
+
 enum class ImportSourceKind { Vault, Zip, Rar };
 
 // By the last four characters, in any case: ".zip", ".rar", anything else a vault.
@@ -23,6 +27,16 @@ ImportSourceKind importSourceKind(std::string_view path);
 
 // True when `candidate` is the vault at `vaultPath` (or its journal) under any name.
 bool isSameVaultFile(const std::string& vaultPath, const std::string& candidate);
+
+// Refuses a source that is not a regular file (a pipe, a device, a folder) or cannot be
+// opened, without waiting on it; run before anything reads the source.
+Outcome checkImportSource(const std::string& path);
+
+// Validates a plain source vault, with the import's words for one that is not.
+Outcome validateSourceVault(const Connection& connection, std::string_view path);
+
+// Why a listed zip shows nothing it holds: it could not be read. Nothing when it was read.
+std::optional<Reason> unreadableZip(std::string_view path, const ArchiveListing& listing);
 
 // One row of the import list: the key finds the entry again (name "|" number).
 struct ImportListRow {

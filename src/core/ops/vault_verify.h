@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pack/packing.h"
+
 namespace arkelon {
 
 struct ItemFault {
@@ -42,6 +44,9 @@ struct VerifySettings {
 VerifyReport verifyVault(sqlite3* db, const VerifySettings& settings,
                          const std::function<void(size_t checked, size_t total)>& progress,
                          const std::atomic<bool>& cancelled);
+
+// What is wrong with content found faulty, as a clause: "its content ...".
+std::string contentFaultText(ContentFault fault);
 
 // One line per finding, as the tool prints them and the window's log shows them.
 std::vector<std::string> verifyReportLines(const VerifyReport& report);

@@ -70,8 +70,13 @@ std::string extractText(ExtractCode code) {
     case ExtractCode::ReadFailed: return "Read error.     ";
     case ExtractCode::WriteFailed: return "Write error.     ";
     case ExtractCode::Unknown: return "Unknown error.     ";
-    case ExtractCode::Encrypted: return "Password for encrypted file is not specified.     ";
-    default: break;
+    // No reader here can decrypt an entry, so no password could help.
+    case ExtractCode::Encrypted: return "Encrypted entries can not be imported.     ";
+    case ExtractCode::NotOpened: return "The archive can not be opened.     ";
+    case ExtractCode::NotFound: return "The archive no longer holds it.     ";
+    case ExtractCode::RefusedName: return "Its name would place it outside the folder it is extracted to.     ";
+    case ExtractCode::NotRegular: return "It is a link or a special file, not a regular file.     ";
+    case ExtractCode::Done: break;
     }
     return {};
 }

@@ -29,13 +29,15 @@ struct ArchiveListing {
     RarOpenCode openCode = RarOpenCode::Ok;
     // Rar archives with encrypted headers list nothing.
     bool passwordProtected = false;
+    // A zip that could not be read lists nothing: the zip library's words for why.
+    std::string zipError;
 };
 
 // Told of each entry as it is read: its place (from 1) among `count` entries, folders included
 // with an empty name.
 using ListTick = std::function<void(size_t position, size_t count, const std::string& name)>;
 
-// Folders are not listed; a zip that cannot be opened lists nothing.
+// Folders are not listed; a zip that cannot be opened lists nothing and says why.
 ArchiveListing listArchive(ArchiveKind kind, const std::string& archivePath, const ListTick& tick = {});
 
 // Why an entry was not written, in the rar reader's processing numbers where it has one.
@@ -74,7 +76,7 @@ ExtractedEntry extractArchiveEntry(ArchiveKind kind, const std::string& archiveP
 // the entry's folders (rar); otherwise only its file name part counts (zip).
 std::string entryTargetPath(std::string_view entryName, bool keepFolders);
 
-// The texts for the codes, as the import log shows them.
+// The texts for the codes, as the import log shows them; every code but Done has one.
 std::string rarOpenText(RarOpenCode code);
 std::string extractText(ExtractCode code);
 

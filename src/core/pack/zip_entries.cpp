@@ -22,10 +22,18 @@ struct ZipFileCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-ZipHandle openZip(const std::string& path) {
+ZipHandle openZip(const std::string& path, int* error = nullptr) {
     readyZipLibrary();
-    int error = 0;
-    return ZipHandle(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    int ignored = 0;
+    return ZipHandle(zip_open(path.c_str(), ZIP_RDONLY, error ? error : &ignored));
+}
+
+std::string zipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
 }
 
 bool isFolderName(const char* name) {
@@ -63,8 +71,12 @@ ExtractCode copyEntry(zip_t* archive, zip_uint64_t index, EntryFile& target) {
 
 ArchiveListing listZipEntries(const std::string& archivePath, const ListTick& tick) {
     ArchiveListing listing;
-    const ZipHandle archive = openZip(archivePath);
-    if (!archive) return listing;
+    int error = 0;
+    const ZipHandle archive = openZip(archivePath, &error);
+    if (!archive) {
+        listing.zipError = zipErrorText(error);
+        return listing;
+    }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);

@@ -36,7 +36,8 @@ std::vector<ItemRecord> listSourceItems(sqlite3* source, std::string_view order)
     return rows;
 }
 
-ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision) {
+ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision,
+                          const ImportRowCheck& check) {
     ImportedRow imported;
     Statement read(source,
                    "select type, size, keyword, content, checksum, scanned, label, regsize, date from vault "
@@ -53,6 +54,10 @@ ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& n
             imported.sameRevision = same.integer(0);
             return imported;
         }
+    }
+    if (check && !check(StoredContent{read.blob(3), read.integer(1), read.text(0), checksum}, read.integer(7))) {
+        imported.result = ImportRowResult::Refused;
+        return imported;
     }
     ItemRecord& record = imported.record;
     record.name = name;

@@ -2,6 +2,7 @@
 // Rows copied between two vaults: a source vault's items imported into the open vault, and
 // the open vault's items shared into a new vault. Contents travel as stored, never unpacked.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,10 @@ bool openVaultForReading(Connection& connection, const std::string& path);
 // in `order` (the main list's sort order).
 std::vector<ItemRecord> listSourceItems(sqlite3* source, std::string_view order);
 
-enum class ImportRowResult { Imported, Same, Failed };
+enum class ImportRowResult { Imported, Same, Refused, Failed };
+
+// Asked with a row's content before it is copied; false leaves the row out as Refused.
+using ImportRowCheck = std::function<bool(const StoredContent& stored, int64_t regsize)>;
 
 struct ImportedRow {
     ImportRowResult result = ImportRowResult::Failed;
@@ -36,8 +40,9 @@ struct ImportedRow {
 
 // Copies revision `revision` of `name` from `source` into `target` with its content,
 // description, label, date and revision; category none, file name recomputed. Nothing is
-// written when `target` already holds the content under that name.
-ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
+// written when `target` already holds the content under that name, or when `check` refuses it.
+ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision,
+                          const ImportRowCheck& check = {});
 
 // Copies the row's thirteen columns as they are; the category it had, or nothing when the row
 // was not found or the insert failed.

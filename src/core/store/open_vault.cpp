@@ -97,13 +97,13 @@ std::string vaultWindowTitle(bool secure) {
                   : "Arkelon 2008 Pro - Blowfish 256-bit Encryption Off";
 }
 
-Outcome validateVault(const Connection& connection, std::string_view path, bool secure) {
+Outcome validateVault(const Connection& connection, std::string_view path, bool secure, std::string_view notAVault) {
     Statement count(connection.get(), metadata_sql::kCountItems);
     if (count.nextRow(1)) return {};
     if (count.busy() || connection.heldElsewhere()) return failedWith(vaultInUseReason(path));
     const std::string name(fileNamePart(path));
     return failedWith(
-        {name + (secure ? " is encrypted and must be decrypted with a valid key first." : " is not a valid vault."), {}});
+        {name + (secure ? " is encrypted and must be decrypted with a valid key first." : std::string(notAVault)), {}});
 }
 
 Outcome openVaultFull(OpenVault& vault, Progress& progress, const VaultHooks& hooks) {

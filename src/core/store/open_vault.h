@@ -38,8 +38,10 @@ bool isSecureVaultPath(std::string_view path);
 // The main window's caption for the vault's encryption state.
 std::string vaultWindowTitle(bool secure);
 
-// Succeeds when "select count() from vault" yields a row; otherwise says why, naming the file.
-Outcome validateVault(const Connection& connection, std::string_view path, bool secure);
+// Succeeds when "select count() from vault" yields a row; otherwise says why, naming the file:
+// for a plain file, the name followed by `notAVault`.
+Outcome validateVault(const Connection& connection, std::string_view path, bool secure,
+                      std::string_view notAVault = " is not a valid vault.");
 
 // Opens vault.path with validation, key prompt, the "Open" record, connection settings and
 // schema upgrade. On failure the path is emptied and no connection is left.

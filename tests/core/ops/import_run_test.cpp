@@ -116,15 +116,22 @@ TEST(ImportArchive, LogsEachRefusalWithItsText) {
         std::string archive;
         std::vector<std::string> log;
     };
+    const std::string outside = ". Its name would place it outside the folder it is extracted to.     ";
+    const std::string link = ". It is a link or a special file, not a regular file.     ";
     const Case cases[] = {
-        {"rar5_enc.rar", {"Unable to extract: hello.txt. Password for encrypted file is not specified.     "}},
-        {"rar4_enc.rar", {"Unable to extract: hello.txt. Password for encrypted file is not specified.     "}},
+        {"rar5_enc.rar", {"Unable to extract: hello.txt. Encrypted entries can not be imported.     "}},
+        {"rar4_enc.rar", {"Unable to extract: hello.txt. Encrypted entries can not be imported.     "}},
         {"rar4_badcrc.rar", {"Unable to extract: hello.txt. CRC error.     "}},
         {"rar5_badcrc.rar", {"Unable to extract: hello.txt. CRC error.     "}},
         {"rar5_hostile.rar",
-         {"Unable to extract: ../../evil.txt.     ", "Unable to extract: /abs/evil.txt.     ",
-          "Unable to extract: link.     ", "Unable to extract: dots/...     "}},
-        {"tricky.zip", {"Unable to extract: evil.txt.     ", "Unable to extract: evil.txt.     "}},
+         {"Unable to extract: ../../evil.txt" + outside, "Unable to extract: /abs/evil.txt" + outside,
+          "Unable to extract: link" + link, "Unable to extract: dots/.." + outside}},
+        {"rar4_hostile.rar",
+         {"Unable to extract: ../../evil.txt" + outside, "Unable to extract: /abs/evil.txt" + outside,
+          "Unable to extract: C:/drive.txt" + outside, "Unable to extract: link" + link,
+          "Unable to extract: dots/.." + outside}},
+        // Two entries of one file name, each named as the archive stores it.
+        {"tricky.zip", {"Unable to extract: ../../evil.txt" + outside, "Unable to extract: /abs/evil.txt" + outside}},
     };
     for (const Case& c : cases) {
         ImportWorld world;
@@ -149,7 +156,7 @@ TEST(ImportArchive, StoresFilesUnderTempWithTheEntryTimeAndNoneForTheTexts) {
               date + "|none|none|none|1");
     // The same archive again: nothing new, and the log says so.
     const ImportResult again = world.importAll(ImportSourceKind::Rar, fixture("rar5.rar"));
-    EXPECT_EQ(again.log, (std::vector<std::string>{"Revision #1 of readme.txt is exactly the same.     ",
+    EXPECT_EQ(again.log, (std::vector<std::string>{"Revision #1 of docs/readme.txt is exactly the same.     ",
                                                    "Revision #1 of hello.txt is exactly the same.     "}));
 }
 
@@ -170,6 +177,12 @@ TEST(ImportArchive, ZipEntriesOfOneFileNameBecomeRevisionsOfOneItem) {
               (std::vector<std::string>{world.temp + "x.txt|1", world.temp + "x.txt|2"}));
 }
 
+// The rows' content as the files themselves, with their true checksums (other content gets one
+// of its own), so that they read back sound.
+constexpr const char* kSoundContent =
+    "type = 'txt', checksum = case cast(content as text) when 'AAA' then '1721774503' when 'AAB' then "
+    "'4289290269' when 'BBB' then '3603074439' when 'GOOD' then '1511105318' else 'other' end";
+
 struct VaultSource {
     VaultSource() {
         test::writeEmptyVault(source);
@@ -178,7 +191,7 @@ struct VaultSource {
                                    {"/docs/b.txt", 4, "BBB", 3, "Home", "b", "none"}});
         sqlite3* db = nullptr;
         sqlite3_open(source.c_str(), &db);
-        sqlite3_exec(db, "update vault set checksum = 'crc-' || content, scanned = 'yes', date = '2020-0' || revision",
+        sqlite3_exec(db, ("update vault set " + std::string(kSoundContent) + ", scanned = 'yes', date = '2020-0' || revision").c_str(),
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -193,7 +206,7 @@ TEST(ImportVault, CopiesRowsVerbatimWithCategoryNoneAndLogsSameAndClashes) {
     test::insertItems(world.vault, {{"/docs/b.txt", 9, "BBB"}, {"/docs/a.txt", 2, "ZZZ"}});
     sqlite3* db = nullptr;
     sqlite3_open(world.vault.c_str(), &db);
-    sqlite3_exec(db, "update vault set checksum = 'crc-' || content", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("update vault set " + std::string(kSoundContent)).c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     Connection source;
     ASSERT_TRUE(openVaultForReading(source, from.source));
@@ -221,6 +234,37 @@ TEST(ImportVault, CopiesRowsVerbatimWithCategoryNoneAndLogsSameAndClashes) {
               test::queryText(from.source, "select " + columns + " from vault where name='/docs/a.txt' and revision=1"));
     EXPECT_EQ(test::queryText(world.vault, "select category || '|' || shortname from vault where revision=1"),
               "none|a.txt");
+}
+
+// Content that no longer reads back as it was stored is not spread: the sound rows come in, each
+// damaged one is told with what is wrong with it.
+TEST(ImportVault, DamagedRowsAreLeftOutWithTheirReason) {
+    ImportWorld world;
+    test::TempDir dir;
+    const std::string source = dir.file("damaged.ddb");
+    test::writeEmptyVault(source);
+    test::insertItems(source, {{"/d/good.txt", 1, "GOOD", 4},
+                               {"/d/flipped.txt", 1, "GOOX", 4},
+                               {"/d/broken.doc", 1, "not a zip", 9},
+                               {"/d/short.txt", 1, "GOOD", 10}});
+    sqlite3* db = nullptr;
+    sqlite3_open(source.c_str(), &db);
+    sqlite3_exec(db,
+                 "update vault set type = 'txt', checksum = '1511105318' where name != '/d/broken.doc';"
+                 "update vault set checksum = '0' where name = '/d/short.txt'",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    Connection from;
+    ASSERT_TRUE(openVaultForReading(from, source));
+    const ImportResult result = importVaultRows(
+        from.get(), world.connection.get(), {"/d/good.txt|1", "/d/flipped.txt|1", "/d/broken.doc|1", "/d/short.txt|1"}, {});
+    EXPECT_EQ(result.log, (std::vector<std::string>{
+                              "Unable to import flipped.txt. Its content does not match its checksum.     ",
+                              "Unable to import broken.doc. Its content is damaged and does not unpack.     ",
+                              "Unable to import short.txt. Its content is not as long as its file was.     "}));
+    ASSERT_EQ(result.imported.size(), 1u);
+    EXPECT_EQ(result.imported[0].name, "/d/good.txt");
+    EXPECT_EQ(column(world.vault, "select name from vault"), std::vector<std::string>{"/d/good.txt"});
 }
 
 TEST(ImportVault, SourceIsOnlyReadEvenWhenOldReadOnlyOrSecure) {
