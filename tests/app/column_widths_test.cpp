@@ -44,10 +44,10 @@ std::vector<RowRef> rowsOf(std::initializer_list<ItemRow> rows) {
 }
 
 TEST(ColumnWidths, TheLongestTextsOfEveryColumnAreMeasured) {
-    const auto rows = rowsOf({{"k0", "a.txt", "short", "2026-12-16 10-00-00", "1B", "1"},
-                              {"k1", "a much longer name.txt", "x", "2026-12-16 10-00-00", "1B", "1"},
-                              {"k2", "b.txt", "\xc3\xa9\xc3\xa9\xc3\xa9", "2026-12-16 10-00-00", "1B", "1"},
-                              {"k3", "c.txt", "a description", "2026-12-16 10-00-00", "1.5MB", "12"}});
+    const auto rows = rowsOf({{"k0", "a.txt", "short", "2026-12-16 10-00-00", "1B", "1", "", ""},
+                              {"k1", "a much longer name.txt", "x", "2026-12-16 10-00-00", "1B", "1", "", ""},
+                              {"k2", "b.txt", "\xc3\xa9\xc3\xa9\xc3\xa9", "2026-12-16 10-00-00", "1B", "1", "", ""},
+                              {"k3", "c.txt", "a description", "2026-12-16 10-00-00", "1.5MB", "12", "", ""}});
     // Per column: the name of row 1, the description of row 3 (three two-byte letters are three
     // characters, shorter than "a description"), the size and revision of row 3, any date.
     EXPECT_EQ(longestTextRows(rows, 1), (std::vector<int>{0, 1, 3}));

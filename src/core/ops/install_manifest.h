@@ -12,7 +12,7 @@ inline constexpr const char* kManifestName = "arkelon-install.manifest";
 struct InstallManifest {
     std::vector<std::string> inside;   // names directly in the install folder
     std::vector<std::string> outside;  // absolute paths
-    std::vector<std::string> folders;  // absolute paths of the folders the installation made
+    std::vector<std::string> folders = {};  // absolute paths of the folders the installation made
 };
 
 std::string manifestText(const InstallManifest& manifest);
