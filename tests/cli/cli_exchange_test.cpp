@@ -125,8 +125,10 @@ protected:
         test::insertCategories(full, {"Home", "Unused"});
         sqlite3* db = nullptr;
         sqlite3_open(full.c_str(), &db);
+        // Stored as they are under a checksum never known, the rows read back whole.
         sqlite3_exec(db, "update vault set category='Home' where name='/docs/b.txt'; "
-                         "update vault set shortname = lower(substr(name, 7))", nullptr, nullptr, nullptr);
+                         "update vault set shortname = lower(substr(name, 7)), type='txt', checksum='0'",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
         dir.write("key", "Share0Key9\n");
     }
@@ -150,7 +152,8 @@ TEST_F(CliShareTest, TheOpenVaultIsNeverTheDestinationUnderAnyName) {
     const std::string before = dir.read("full.ddb");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"share", full, "./bin/../full.ddb", "a.txt"},
-          std::vector<std::string>{"share", full, dir.file("full.ddb"), "a.txt", "--zip"}}) {
+          std::vector<std::string>{"share", full, "./bin/../full.ddb", "a.txt", "--force"},
+          std::vector<std::string>{"share", full, dir.file("full.ddb"), "a.txt", "--zip", "--force"}}) {
         const CliRun refused = run(arguments);
         EXPECT_EQ(refused.status, 1);
         EXPECT_NE(refused.err.find("Source and Destination Vaults can not be the same."), std::string::npos)
@@ -159,9 +162,51 @@ TEST_F(CliShareTest, TheOpenVaultIsNeverTheDestinationUnderAnyName) {
     EXPECT_EQ(dir.read("full.ddb"), before);
 }
 
+TEST_F(CliShareTest, AnExistingFileIsReplacedOnlyWithForce) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string written;
+    } cases[] = {
+        {{"share", full, "out.ddb", "a.txt"}, "out.ddb"},
+        {{"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"}, "out.ddbs"},
+        {{"share", full, "a.zip", "b.txt", "--zip"}, "a.zip"},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.written, "kept");
+        std::vector<std::string> arguments = c.arguments;
+        const CliRun refused = run(arguments);
+        EXPECT_EQ(refused.status, 1) << c.written;
+        EXPECT_EQ(refused.err, "arkelon-cli: " + c.written + " exists; add --force to replace it.\n");
+        EXPECT_EQ(dir.read(c.written), "kept");
+        arguments.push_back("--force");
+        const CliRun forced = run(arguments);
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_NE(dir.read(c.written), "kept");
+        // Nothing is left beside it under a temporary name.
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(c.written + "."), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(test::queryText(dir.file("out.ddb"), "select group_concat(name) from vault"), "/docs/a.txt,/docs/a.txt");
+}
+
+TEST_F(CliShareTest, ADamagedRevisionIsNamedWithItsFaultAndNotShared) {
+    sqlite3* db = nullptr;
+    sqlite3_open(full.c_str(), &db);
+    sqlite3_exec(db, "update vault set checksum='999' where name='/docs/b.txt'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const CliRun shared = run({"share", full, "out.ddb", "a.txt", "b.txt"});
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_EQ(shared.err, "arkelon-cli: Unable to share file: b.txt (its content does not match its checksum)\n");
+    EXPECT_EQ(test::queryText(dir.file("out.ddb"), "select group_concat(name) from vault"), "/docs/a.txt,/docs/a.txt");
+    const CliRun verified = run({"verify", dir.file("out.ddb")});
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+}
+
 TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSecureVault) {
     const CliRun shared = run({"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"});
     EXPECT_EQ(shared.status, 0) << shared.err;
+    // The file named is the one written.
+    EXPECT_EQ(shared.err, "arkelon-cli: Shared 2 revisions into out.ddbs.\n");
     EXPECT_FALSE(fs::exists(dir.file("out.ddb")));
     const std::string secure = dir.read("out.ddbs");
     EXPECT_EQ(secure.find("SQLite format 3"), std::string::npos);

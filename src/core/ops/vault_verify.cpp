@@ -18,17 +18,6 @@ namespace arkelon {
 
 namespace {
 
-std::string faultText(ContentFault fault) {
-    switch (fault) {
-        case ContentFault::Damaged: return "its content is damaged and does not unpack";
-        case ContentFault::Checksum: return "its content does not match its checksum";
-        case ContentFault::Length: return "its content is not as long as its file was";
-        case ContentFault::NoMemory: return "there is not enough memory to unpack it";
-        case ContentFault::None: break;
-    }
-    return {};
-}
-
 // The rows shared out to the workers, and what they found.
 class RowChecks {
 public:
@@ -95,7 +84,7 @@ private:
         std::string what;
         std::string why;
         const bool read = readRowContent(db, row.rowid, [&](const StoredContent& stored, int64_t regsize) {
-            what = faultText(checkStoredContent(stored, row.name, regsize));
+            what = contentFaultText(checkStoredContent(stored, row.name, regsize));
         }, why);
         return read ? what : "it cannot be read: " + why;
     }

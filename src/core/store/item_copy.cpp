@@ -81,17 +81,35 @@ ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& n
     return imported;
 }
 
-std::optional<std::string> shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision) {
+std::string damagedContent(const StoredContent& stored, std::string_view name) {
+    // The length on disk is not what extracting checks: verify tells it.
+    const ContentFault fault = checkStoredContent(stored, name, -1);
+    return fault == ContentFault::Length ? std::string() : contentFaultText(fault);
+}
+
+SharedRow shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision) {
+    SharedRow shared;
     Statement read(source,
                    "select name, type, size, keyword, content, date, revision, category, checksum, scanned, label, "
                    "regsize, shortname from vault where name=? and revision=?");
     read.bind(name).bind(revision);
-    if (!read.nextRow(13)) return std::nullopt;
+    if (!read.nextRow(13)) return shared;
+    shared.why = damagedContent({read.blob(4), read.integer(2), read.text(1), read.text(8)}, name);
+    if (!shared.why.empty()) {
+        shared.result = SharedRowResult::Damaged;
+        return shared;
+    }
     Statement insert(target, "insert into vault VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
     // Each column as SQLite holds it, so the copy equals its source column by column.
     for (int column = 0; column < 13; ++column) insert.bindValue(read, column);
-    if (!insert.execute()) return std::nullopt;
-    return read.text(7);
+    if (!insert.execute()) {
+        shared.result = SharedRowResult::NotWritten;
+        shared.why = insert.errorText();
+        return shared;
+    }
+    shared.result = SharedRowResult::Shared;
+    shared.category = read.text(7);
+    return shared;
 }
 
 bool shareCategory(sqlite3* target, const std::string& category) {

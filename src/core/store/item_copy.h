@@ -2,11 +2,11 @@
 // Rows copied between two vaults: a source vault's items imported into the open vault, and
 // the open vault's items shared into a new vault. Contents travel as stored, never unpacked.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/pack/packing.h"
 #include "core/store/item_queries.h"
 
 struct sqlite3;
@@ -39,9 +39,23 @@ struct ImportedRow {
 // written when `target` already holds the content under that name.
 ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
 
-// Copies the row's thirteen columns as they are; the category it had, or nothing when the row
-// was not found or the insert failed.
-std::optional<std::string> shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
+// What extracting the content would refuse, in words: content that does not unpack or does not
+// match its checksum. Empty when it reads back as it was stored. A copy between vaults checks
+// it first, so that a damaged item is never spread as a sound one.
+std::string damagedContent(const StoredContent& stored, std::string_view name);
+
+enum class SharedRowResult { Shared, Missing, Damaged, NotWritten };
+
+struct SharedRow {
+    SharedRowResult result = SharedRowResult::Missing;
+    // The category the row had, once it was copied.
+    std::string category;
+    // Why not: the content's fault (Damaged), SQLite's words (NotWritten).
+    std::string why;
+};
+
+// Copies the row's thirteen columns as they are, once its content proved sound.
+SharedRow shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
 
 // Adds one category row; false when it did not complete.
 bool shareCategory(sqlite3* target, const std::string& category);
