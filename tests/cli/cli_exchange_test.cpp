@@ -202,6 +202,33 @@ TEST_F(CliShareTest, ADamagedRevisionIsNamedWithItsFaultAndNotShared) {
     EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
 }
 
+TEST_F(CliShareTest, AShareTheDiskCannotHoldLeavesNothingUnderItsNameAndCanBeRedone) {
+    sqlite3* db = nullptr;
+    sqlite3_open(full.c_str(), &db);
+    sqlite3_exec(db, "update vault set content=zeroblob(300000), size=300000 where name='/docs/a.txt'", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    // The first writable open adds the metadata index; the share itself only reads the vault.
+    ASSERT_EQ(run({"stat", full}).status, 0);
+    for (const bool encrypt : {false, true}) {
+        std::vector<std::string> arguments{"share", full, "out.ddb", "a.txt"};
+        if (encrypt) arguments.insert(arguments.end(), {"--encrypt", "--share-key-file", "key"});
+        const std::string written = encrypt ? "out.ddbs" : "out.ddb";
+        // No file may grow past 200 KiB, as on a full disk.
+        std::vector<std::string> limited{"-c", "trap '' XFSZ; ulimit -f 400; exec \"$0\" \"$@\"", tool.program};
+        limited.insert(limited.end(), arguments.begin(), arguments.end());
+        const CliRun refused = test::runCli(limited, dir.path(), {"/bin/sh"});
+        EXPECT_EQ(refused.status, 1) << written;
+        EXPECT_NE(refused.err.find("Unable to create new Vault for sharing."), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(dir.file(written)));
+        const CliRun again = run(arguments);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_TRUE(fs::exists(dir.file(written)));
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(written + "."), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSecureVault) {
     const CliRun shared = run({"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"});
     EXPECT_EQ(shared.status, 0) << shared.err;
