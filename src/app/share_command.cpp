@@ -103,7 +103,8 @@ void shareSelectedItems(ItemCommandContext& context, ResultLog& resultLog, MailC
         resultLog.show("Arkelon Share Log", shared.log);
     } else {
         showInformation(prompts, "All specified vault items were shared successfully.     \n" + shared.sharedPath);
-        context.state.changeLog.write(context.state.vault, "Shared vault: " + std::string(fileNamePart(shared.sharedPath)));
+        context.state.changeLog.write(context.state.vault,
+                                      "Shared vault: " + std::string(fileNamePart(shared.sharedPath)));
         if (key) showInformation(prompts, "The shared vault was encrypted successfully.     ");
         offerMail(context, mail, shared.sharedPath);
     }

@@ -205,8 +205,8 @@ TEST_F(CliShareTest, ADamagedRevisionIsNamedWithItsFaultAndNotShared) {
 TEST_F(CliShareTest, AShareTheDiskCannotHoldLeavesNothingUnderItsNameAndCanBeRedone) {
     sqlite3* db = nullptr;
     sqlite3_open(full.c_str(), &db);
-    sqlite3_exec(db, "update vault set content=zeroblob(300000), size=300000 where name='/docs/a.txt'", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "update vault set content=zeroblob(300000), size=300000 where name='/docs/a.txt'", nullptr,
+                 nullptr, nullptr);
     sqlite3_close(db);
     // The first writable open adds the metadata index; the share itself only reads the vault.
     ASSERT_EQ(run({"stat", full}).status, 0);

@@ -12,11 +12,12 @@ namespace arkelon {
 
 enum class MissingFolders { Fail, Create };
 
-// 0 when the target holds `bytes`; otherwise the reason (errno or kNotRegularFile), the old
-// file is untouched and no temporary file or folder made for it is left.
 // The mode a file created with 0666 gets: only the process's umask takes from it.
 mode_t normalFileMode();
 
+// 0 when the target holds `bytes`; otherwise the reason (errno or kNotRegularFile), the old
+// file is untouched and no temporary file or folder made for it is left, also when a signal
+// stops the process.
 int writeFileOut(const std::string& target, std::span<const unsigned char> bytes,
                  MissingFolders folders = MissingFolders::Fail);
 

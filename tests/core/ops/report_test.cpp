@@ -94,8 +94,8 @@ TEST_F(ReportTest, XmlDetailsParseAndGiveBackTheStoredTexts) {
         "ITEMS",
         joined({"NAME=a.txt", "DESCRIPTION=caf\xC3\xA9 \xE2\x80\x99 \xC2\xA9", "DATE=2026-12-16 10-00-00", "REVISION=2",
                 "CATEGORY=Home", "LABEL=blue", "SIZE=2.9MB"}),
-        joined({"NAME=a.txt", "DESCRIPTION=bell_x0007_!", "DATE=2026-12-16 10-00-00", "REVISION=1", "CATEGORY=Home", "LABEL=none",
-                "SIZE=10B"}),
+        joined({"NAME=a.txt", "DESCRIPTION=bell_x0007_!", "DATE=2026-12-16 10-00-00", "REVISION=1", "CATEGORY=Home",
+                "LABEL=none", "SIZE=10B"}),
         joined({"NAME=b.txt", "DESCRIPTION=R&D <b>x</b> \"q\" 'a'", "DATE=2026-12-16 10-00-00", "REVISION=1", "CATEGORY=Work",
                 "LABEL=red", "SIZE=2KB"}),
     };
@@ -178,7 +178,8 @@ TEST_F(ReportTest, EveryControlCharacterComesBackFromBothFormats) {
     }
     EXPECT_EQ(test::runProgram("/usr/bin/xmllint", {"--noout", dir.file("c.xml")}, dir.path()).err, "");
     // The page's own script holds a bare "&&"; no reference of a value may be refused.
-    const std::string html = test::runProgram("/usr/bin/xmllint", {"--html", "--noout", dir.file("c.html")}, dir.path()).err;
+    const std::string html =
+        test::runProgram("/usr/bin/xmllint", {"--html", "--noout", dir.file("c.html")}, dir.path()).err;
     EXPECT_EQ(html.find("CharRef"), std::string::npos) << html;
 }
 

@@ -89,7 +89,8 @@ protected:
 
 TEST_F(ShareToVaultTest, StoppedShareKeepsWhatWasCopiedAndMissingItemsAreLogged) {
     keys.insert(keys.begin(), {"/a/gone.txt", 1});
-    const ShareResult result = share(out, std::nullopt, false, [](size_t done, const std::string&) { return done < 2; });
+    const ShareResult result =
+        share(out, std::nullopt, false, [](size_t done, const std::string&) { return done < 2; });
     EXPECT_TRUE(result.started);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.log, std::vector<std::string>{"Unable to share file: gone.txt"});
@@ -147,29 +148,32 @@ TEST_F(ShareToVaultTest, AShareThatCannotFinishLeavesNothingUnderItsNameAndCanBe
                 const rlimit limit{200000, 200000};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
-            const ShareResult result =
-                shareToVault(own.get(), vault, out, keys, std::nullopt, false, progress, [&](size_t, const std::string&) {
-                    if (stop != Stop::Terminated) return true;
-                    // While it is written the new vault is its owner's alone.
-                    for (const std::string& name : filesIn(dir.path())) {
-                        struct stat info {};
-                        if (name.starts_with("out.ddb.") && (::stat(dir.file(name).c_str(), &info) != 0 ||
-                                                              (info.st_mode & 0777) != 0600))
-                            return true;
-                    }
-                    ::raise(SIGTERM);
-                    return true;
-                });
+            const ShareTick tick = [&](size_t, const std::string&) {
+                if (stop != Stop::Terminated) return true;
+                // While it is written the new vault is its owner's alone.
+                for (const std::string& name : filesIn(dir.path())) {
+                    struct stat info {};
+                    if (name.starts_with("out.ddb.") &&
+                        (::stat(dir.file(name).c_str(), &info) != 0 || (info.st_mode & 0777) != 0600))
+                        return true;
+                }
+                ::raise(SIGTERM);
+                return true;
+            };
+            const ShareResult result = shareToVault(own.get(), vault, out, keys, std::nullopt, false, progress, tick);
             if (result.started || fs::exists(out)) return 11;
             return result.started.reason.headline == "Unable to create new Vault for sharing." ? 0 : 12;
         });
-        if (stop == Stop::FullDisk)
+        if (stop == Stop::FullDisk) {
             EXPECT_EQ(code, 0);
-        else
+        } else {
             EXPECT_FALSE(code.has_value());
+        }
         EXPECT_FALSE(fs::exists(out));
         // A signal the program catches takes its file along at once.
-        if (stop != Stop::KilledByTheLimit) EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"v.ddb"});
+        if (stop != Stop::KilledByTheLimit) {
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"v.ddb"});
+        }
         ASSERT_TRUE(connection.open(vault));
         const ShareResult again = share(out);
         EXPECT_TRUE(again.started);
