@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "cli_fixture.h"
+#include "terminal_run.h"
 #include "support/vault_fixture.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +246,29 @@ TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSe
     const CliRun again = run({"share", full, "out.ddb", "b.txt", "--encrypt", "--share-key-file", "key"});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(dir.read("out.ddbs"), "another secure vault");
+}
+
+TEST_F(CliShareTest, TheNewKeyIsTypedTwiceOnTheTerminalAndTheFileWrittenIsNamed) {
+    const test::TerminalRun typed = test::runOnTerminal(tool.program, {"share", full, "out.ddb", "a.txt", "--encrypt"},
+                                                      dir.path(),
+                                                      {{"New key for out.ddbs: ", "Share0Key9"},
+                                                       {"Type the key again: ", "Share0Key8"},
+                                                       {"New key for out.ddbs: ", "Share0Key9"},
+                                                       {"Type the key again: ", "Share0Key9"}});
+    EXPECT_EQ(typed.status, 0) << typed.screen;
+    size_t at = 0;
+    for (const std::string shown :
+         {"New key for out.ddbs: \n", "Type the key again: \n",
+          "arkelon-cli: The two keys you typed are different. Please type the key again.\n",
+          "New key for out.ddbs: \n", "Type the key again: \n", "arkelon-cli: Shared 2 revisions into out.ddbs.\n"}) {
+        at = typed.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << "\nin:\n" << typed.screen;
+        at += shown.size();
+    }
+    // Never shown: echo was off.
+    EXPECT_EQ(typed.screen.find("Share0Key"), std::string::npos);
+    ASSERT_EQ(run({"decrypt", dir.file("out.ddbs"), "--key-file", "key"}).status, 0);
+    EXPECT_EQ(allColumns(dir.file("out.ddb")), allColumns(full, "name='/docs/a.txt'"));
 }
 
 TEST_F(CliShareTest, ZipHoldsTheNewestRevisionUnderItsFileName) {
