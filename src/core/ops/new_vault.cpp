@@ -1,5 +1,7 @@
 #include "core/ops/new_vault.h"
 
+#include <cerrno>
+
 #include "core/common/file_bytes.h"
 #include "core/common/file_write_out.h"
 #include "core/crypto/cipher_vfs.h"
