@@ -1,6 +1,7 @@
 #include "app/share_command.h"
 
 #include "app/remembered_folder.h"
+#include "app/vault_keys.h"
 #include "app/voice_tip.h"
 #include "core/common/path_rules.h"
 #include "core/crypto/blowfish.h"
@@ -25,12 +26,11 @@ std::vector<ItemKey> keysOf(const ItemList& list, const std::vector<int>& rows) 
     return keys;
 }
 
-// Asked before anything is written, so that a secure share is written through the cipher.
+// Asked before anything is written, so that a secure share is written through the cipher; a
+// new key, so typed twice.
 std::optional<std::string> askShareKey(Prompts& prompts) {
     if (!askYesNo(prompts, "Do you want to encrypt your shared vault?     ")) return std::nullopt;
-    auto typed = prompts.enterText({"Enter Encryption Key", TextEntryMode::Password, {}, {}});
-    if (!typed || typed->text.empty()) return std::nullopt;
-    return std::move(typed->text);
+    return askNewVaultKey(prompts);
 }
 
 void offerMail(ItemCommandContext& context, MailClient& mail, const std::string& sharedPath) {
@@ -86,7 +86,8 @@ void shareSelectedItems(ItemCommandContext& context, ResultLog& resultLog, MailC
     progress.setStatus("Sharing Vault - Press ESC key to cancel...");
     progress.repaint();
     const ShareResult shared = shareToVault(
-        context.state.vault.connection.get(), vaultPath, *destination, keys, key, progress,
+        // The save prompt asked before replacing the file it names, not the secure one beside it.
+        context.state.vault.connection.get(), vaultPath, *destination, keys, key, !key, progress,
         [&](size_t done, const std::string& fileName) {
             progress.setPosition(static_cast<int>(done));
             progress.setStatus("Sharing " + fileName);
@@ -101,8 +102,9 @@ void shareSelectedItems(ItemCommandContext& context, ResultLog& resultLog, MailC
     } else if (!shared.log.empty()) {
         resultLog.show("Arkelon Share Log", shared.log);
     } else {
-        showInformation(prompts, "All specified vault items were shared successfully.     \n" + *destination);
-        context.state.changeLog.write(context.state.vault, "Shared vault: " + std::string(fileNamePart(*destination)));
+        showInformation(prompts, "All specified vault items were shared successfully.     \n" + shared.sharedPath);
+        context.state.changeLog.write(context.state.vault,
+                                      "Shared vault: " + std::string(fileNamePart(shared.sharedPath)));
         if (key) showInformation(prompts, "The shared vault was encrypted successfully.     ");
         offerMail(context, mail, shared.sharedPath);
     }

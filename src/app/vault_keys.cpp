@@ -9,15 +9,6 @@
 
 namespace arkelon {
 
-namespace {
-
-std::optional<std::string> askConfirmedKey(Prompts& prompts) {
-    return askNewKey([&prompts](bool again) { return askKey(prompts, again ? "Confirm Encryption Key" : "Enter Encryption Key"); },
-                     [&prompts] { showError(prompts, kKeysDiffer); });
-}
-
-}  // namespace
-
 std::optional<std::string> askKey(Prompts& prompts, std::string caption) {
     TextEntryRequest request;
     request.caption = std::move(caption);
@@ -27,13 +18,18 @@ std::optional<std::string> askKey(Prompts& prompts, std::string caption) {
     return std::move(entered->text);
 }
 
+std::optional<std::string> askNewVaultKey(Prompts& prompts) {
+    return askNewKey([&prompts](bool again) { return askKey(prompts, again ? "Confirm Encryption Key" : "Enter Encryption Key"); },
+                     [&prompts] { showError(prompts, kKeysDiffer); });
+}
+
 ConfirmLeftPlain askLeftPlain(Prompts& prompts) {
     return [&prompts](const Reason& question) { return askYesNo(prompts, paddedText(question)); };
 }
 
 void encryptOnClose(OpenVault& vault, Prompts& prompts, Progress& progress) {
     if (vault.path.empty() || !vault.secure || forgetVaultKey(vault)) return;
-    std::optional<std::string> key = askConfirmedKey(prompts);
+    std::optional<std::string> key = askNewVaultKey(prompts);
     if (!key) return;
     showInformation(prompts, std::string(fileNamePart(vault.path)) +
                                  " is about to be encrypted with the key you typed.     \n"

@@ -13,6 +13,9 @@ class Progress;
 // The typed key, or nothing when the user cancelled.
 std::optional<std::string> askKey(Prompts& prompts, std::string caption = "Enter Encryption Key");
 
+// A new key, typed twice until both agree; nothing when the user cancelled.
+std::optional<std::string> askNewVaultKey(Prompts& prompts);
+
 // Asks whether to encrypt a vault left plain by an interrupted session.
 ConfirmLeftPlain askLeftPlain(Prompts& prompts);
 

@@ -3,6 +3,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "cli/vault_key.h"
+#include "core/common/file_bytes.h"
 #include "core/common/path_rules.h"
 #include "core/crypto/blowfish.h"
 #include "core/ops/share_run.h"
@@ -35,6 +36,17 @@ std::vector<ItemKey> namedRevisions(CliContext& context, const std::vector<std::
     return chosen;
 }
 
+// The file a share writes is replaced only with --force, and the vault itself never.
+bool mayWrite(CliContext& context, const std::string& destination, const std::string& written, bool encrypt) {
+    if (auto refusal = shareDestinationRefusal(context.vaultPath(), destination, encrypt)) {
+        tell(tidyMessage(*refusal));
+        return false;
+    }
+    if (!pathExists(written) || context.options().force) return true;
+    tell(written + " exists; add --force to replace it.");
+    return false;
+}
+
 int shareAsZip(CliContext& context, const std::string& destination, const std::vector<ItemKey>& keys) {
     // The newest revision of the one item named.
     if (keys.empty() || std::any_of(keys.begin(), keys.end(), [&](const ItemKey& k) { return k.name != keys[0].name; })) {
@@ -43,6 +55,7 @@ int shareAsZip(CliContext& context, const std::string& destination, const std::v
     }
     const ItemKey newest = *std::max_element(keys.begin(), keys.end(),
                                              [](const ItemKey& a, const ItemKey& b) { return a.revision < b.revision; });
+    if (!mayWrite(context, destination, destination, false)) return kExitItemsFailed;
     const std::string temp = context.folders().temp();
     if (!ensureFolder(temp)) return kExitItemsFailed;
     emptyFolder(temp);
@@ -74,10 +87,8 @@ int runShare(CliContext& context) {
     if (failures > 0) return kExitItemsFailed;
     if (options.zip) return shareAsZip(context, destination, keys);
     // Refused before any key is asked for.
-    if (auto refusal = shareDestinationRefusal(context.vaultPath(), destination, options.encrypt)) {
-        tell(tidyMessage(*refusal));
+    if (!mayWrite(context, destination, options.encrypt ? destination + "s" : destination, options.encrypt))
         return kExitItemsFailed;
-    }
     std::optional<std::string> key;
     if (options.encrypt) {
         key = readVaultKey(options.shareKeyFile, destination + "s", true);
@@ -89,7 +100,7 @@ int runShare(CliContext& context) {
         }
     }
     const ShareResult shared =
-        shareToVault(context.db(), context.vaultPath(), destination, keys, key, context.progress(), {});
+        shareToVault(context.db(), context.vaultPath(), destination, keys, key, options.force, context.progress(), {});
     if (key) wipeSecret(*key);
     if (!shared.started) {
         showOutcome(context.prompts(), shared.started);
@@ -97,7 +108,7 @@ int runShare(CliContext& context) {
     }
     for (const std::string& line : shared.log) tell(line);
     if (!shared.log.empty()) return kExitItemsFailed;
-    context.changeLog().write(context.vault(), "Shared vault: " + std::string(fileNamePart(destination)));
+    context.changeLog().write(context.vault(), "Shared vault: " + std::string(fileNamePart(shared.sharedPath)));
     tell("Shared " + std::to_string(keys.size()) + " revisions into " + shared.sharedPath + ".");
     return kExitOk;
 }

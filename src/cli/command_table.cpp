@@ -69,12 +69,14 @@ constexpr Command kCommands[] = {
      "Vault items whose content is damaged, and entries that are encrypted, damaged, links or named\n"
      "outside the archive, are not imported; each is listed with its reason.",
      kHelp | kKeyFile | kSourceKeyFile | kJobs, 2, kMany, runImport},
-    {"share", "share VAULT DEST NAME... [--encrypt] [--share-key-file FILE] [--zip]",
-     "Copies every revision of the named items, with their categories, into the new vault DEST (.ddb),\n"
-     "which replaces any file there; with --encrypt DEST + \"s\" is written as a secure vault from its\n"
-     "first byte (an existing one is never replaced). With --zip DEST becomes a zip archive holding the\n"
-     "newest revision of the one item named, under its file name. DEST is never the vault itself.",
-     kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip, 3, kMany, runShare},
+    {"share", "share VAULT DEST NAME... [--encrypt] [--share-key-file FILE] [--zip] [--force]",
+     "Copies every revision of the named items, with their categories, into the new vault DEST (.ddb);\n"
+     "with --encrypt DEST + \"s\" is written as a secure vault from its first byte, its new key typed\n"
+     "twice. With --zip DEST becomes a zip archive holding the newest revision of the one item named,\n"
+     "under its file name. The file is written under another name and takes its own once whole; an\n"
+     "existing file is replaced only with --force, the vault itself never. A revision whose content is\n"
+     "damaged is not shared: it is named, and the exit status is 1.",
+     kHelp | kKeyFile | kShareKeyFile | kEncrypt | kZip | kForce, 3, kMany, runShare},
     {"schedule", "schedule VAULT --daily HH[:MM] | VAULT --weekly DAY HH[:MM] | VAULT --monthly HH[:MM] | --remove | --show",
      "Has cron synchronize the plain vault VAULT daily, weekly on DAY (Sunday to Saturday, or its first\n"
      "three letters) or monthly on the 1st, at hour HH (1 to 23) and minute MM (default 0), as the\n"
@@ -82,11 +84,15 @@ constexpr Command kCommands[] = {
      "crontab. --remove takes both away; --show prints what is scheduled. Each run leaves a Sync log\n"
      "beside the program. The cron daemon must be running for the task to fire.",
      kHelp | kDaily | kWeekly | kMonthly | kRemove | kShow, 0, 2, runSchedule},
-    {"report", "report VAULT --html|--xml [--category] [--label] [--log] [-o FILE]",
+    {"report", "report VAULT --html|--xml [--category] [--label] [--log] [-o FILE [--force]]",
      "Writes the vault details (file name, description, date, revision, optional category and label,\n"
      "size, in the list's default order) or, with --log, the change log, as an HTML page or an XML\n"
-     "document, to FILE or to standard output. Values are written as ASCII with character references.",
-     kHelp | kKeyFile | kReportFormat | kReportFields | kOutput, 1, 1, runReport},
+     "document, to FILE or to standard output. An existing FILE is replaced only with --force; a vault\n"
+     "(.ddb, .ddbs, or VAULT under any name) never. Values are written as ASCII with character\n"
+     "references; a control character other than tab, line feed and carriage return, which neither\n"
+     "format can carry as a reference, is written _xHHHH_ (its code in four hex digits), and an\n"
+     "underscore that would begin such a text is written _x005F_.",
+     kHelp | kKeyFile | kReportFormat | kReportFields | kOutput | kForce, 1, 1, runReport},
     {"upload", "upload VAULT NAME --server HOST[:PORT] --user NAME [--folder DIR] [--password-file FILE]",
      "Sends the newest revision of the item NAME (stored name or file name) under its file name to an\n"
      "FTP server, in passive binary mode, into DIR (default: the folder the server starts in; a leading\n"

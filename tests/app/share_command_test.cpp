@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/crypto/vault_encryption.h"
 #include "core/ports/mail_client.h"
 #include "item_commands_fixture.h"
 
@@ -71,21 +72,50 @@ TEST_F(ShareCommandTest, RefusesTheOpenVaultUnderAnotherNameAndTellsAFailedMail)
     EXPECT_EQ(logActions(), "Shared vault: out.ddb");
 }
 
-TEST_F(ShareCommandTest, ASecureShareIsAskedForFirstAndWrittenOnlyEncrypted) {
+TEST_F(ShareCommandTest, ASecureShareIsAskedForFirstWithItsKeyTypedTwiceAndWrittenOnlyEncrypted) {
     state.vault.secure = true;
     prompts.queue(Answer::Yes);
     prompts.queue(std::optional<std::string>(destination));
     prompts.queue(Answer::Yes);
     prompts.queueText("Share0Key9");
+    prompts.queueText("Share0Key8");
+    prompts.queueText("Share0Key9");
+    prompts.queueText("Share0Key9");
     prompts.queue(Answer::No);
     share({0});
-    const std::vector<std::string> texts = prompts.texts();
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[2], "Do you want to encrypt your shared vault?     ");
-    EXPECT_EQ(texts[texts.size() - 2], "The shared vault was encrypted successfully.     ");
+    std::vector<std::string> seen;
+    for (const test::Shown& shown : prompts.shown()) seen.push_back(shown.kind == "text" ? shown.title : shown.text);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Do you want to share your vault?     \nOnly highlited items in your current screen view will be "
+                        "shared.      ",
+                        "Vault (*.ddb)|*.ddb||",
+                        "Do you want to encrypt your shared vault?     ",
+                        "Enter Encryption Key",
+                        "Confirm Encryption Key",
+                        "The two keys you typed are different. Please type the key again.     ",
+                        "Enter Encryption Key",
+                        "Confirm Encryption Key",
+                        "All specified vault items were shared successfully.     \n" + destination + "s",
+                        "The shared vault was encrypted successfully.     ",
+                        "Do you want to email your shared vault?     "}));
     EXPECT_FALSE(fs::exists(destination));
-    EXPECT_TRUE(fs::exists(destination + "s"));
+    ASSERT_TRUE(fs::exists(destination + "s"));
+    Connection shared;
+    EXPECT_TRUE(openSourceVault(shared, destination + "s", "Share0Key9"));
+    closeSourceVault(shared, destination + "s");
     EXPECT_EQ(test::queryText(path, "select count() from vault"), "2");
+    EXPECT_EQ(logActions(), "Shared vault: out.ddbs");
+}
+
+TEST_F(ShareCommandTest, ADamagedItemIsLoggedWithItsFaultAndNotShared) {
+    runSql(("update vault set checksum='1' where name='" + source("b.txt") + "'").c_str());
+    prompts.queue(Answer::Yes);
+    prompts.queue(std::optional<std::string>(destination));
+    share({0, 1});
+    ASSERT_EQ(resultLog.shown.size(), 1u);
+    EXPECT_EQ(resultLog.shown[0].lines,
+              std::vector<std::string>{"Unable to share file: b.txt (its content does not match its checksum)"});
+    EXPECT_EQ(test::queryText(destination, "select group_concat(name) from vault"), source("a.txt"));
 }
 
 TEST_F(ShareCommandTest, NothingSelectedIsToldAndAFailedItemShowsTheShareLog) {

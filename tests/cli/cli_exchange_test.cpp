@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "cli_fixture.h"
+#include "terminal_run.h"
 #include "support/vault_fixture.h"
 
 namespace fs = std::filesystem;
@@ -195,8 +196,10 @@ protected:
         test::insertCategories(full, {"Home", "Unused"});
         sqlite3* db = nullptr;
         sqlite3_open(full.c_str(), &db);
+        // Stored as they are under a checksum never known, the rows read back whole.
         sqlite3_exec(db, "update vault set category='Home' where name='/docs/b.txt'; "
-                         "update vault set shortname = lower(substr(name, 7))", nullptr, nullptr, nullptr);
+                         "update vault set shortname = lower(substr(name, 7)), type='txt', checksum='0'",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
         dir.write("key", "Share0Key9\n");
     }
@@ -220,7 +223,8 @@ TEST_F(CliShareTest, TheOpenVaultIsNeverTheDestinationUnderAnyName) {
     const std::string before = dir.read("full.ddb");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"share", full, "./bin/../full.ddb", "a.txt"},
-          std::vector<std::string>{"share", full, dir.file("full.ddb"), "a.txt", "--zip"}}) {
+          std::vector<std::string>{"share", full, "./bin/../full.ddb", "a.txt", "--force"},
+          std::vector<std::string>{"share", full, dir.file("full.ddb"), "a.txt", "--zip", "--force"}}) {
         const CliRun refused = run(arguments);
         EXPECT_EQ(refused.status, 1);
         EXPECT_NE(refused.err.find("Source and Destination Vaults can not be the same."), std::string::npos)
@@ -229,9 +233,78 @@ TEST_F(CliShareTest, TheOpenVaultIsNeverTheDestinationUnderAnyName) {
     EXPECT_EQ(dir.read("full.ddb"), before);
 }
 
+TEST_F(CliShareTest, AnExistingFileIsReplacedOnlyWithForce) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string written;
+    } cases[] = {
+        {{"share", full, "out.ddb", "a.txt"}, "out.ddb"},
+        {{"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"}, "out.ddbs"},
+        {{"share", full, "a.zip", "b.txt", "--zip"}, "a.zip"},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.written, "kept");
+        std::vector<std::string> arguments = c.arguments;
+        const CliRun refused = run(arguments);
+        EXPECT_EQ(refused.status, 1) << c.written;
+        EXPECT_EQ(refused.err, "arkelon-cli: " + c.written + " exists; add --force to replace it.\n");
+        EXPECT_EQ(dir.read(c.written), "kept");
+        arguments.push_back("--force");
+        const CliRun forced = run(arguments);
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_NE(dir.read(c.written), "kept");
+        // Nothing is left beside it under a temporary name.
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(c.written + "."), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(test::queryText(dir.file("out.ddb"), "select group_concat(name) from vault"), "/docs/a.txt,/docs/a.txt");
+}
+
+TEST_F(CliShareTest, ADamagedRevisionIsNamedWithItsFaultAndNotShared) {
+    sqlite3* db = nullptr;
+    sqlite3_open(full.c_str(), &db);
+    sqlite3_exec(db, "update vault set checksum='999' where name='/docs/b.txt'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const CliRun shared = run({"share", full, "out.ddb", "a.txt", "b.txt"});
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_EQ(shared.err, "arkelon-cli: Unable to share file: b.txt (its content does not match its checksum)\n");
+    EXPECT_EQ(test::queryText(dir.file("out.ddb"), "select group_concat(name) from vault"), "/docs/a.txt,/docs/a.txt");
+    const CliRun verified = run({"verify", dir.file("out.ddb")});
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+}
+
+TEST_F(CliShareTest, AShareTheDiskCannotHoldLeavesNothingUnderItsNameAndCanBeRedone) {
+    sqlite3* db = nullptr;
+    sqlite3_open(full.c_str(), &db);
+    sqlite3_exec(db, "update vault set content=zeroblob(300000), size=300000, regsize=300000, checksum='0' where name='/docs/a.txt'", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    // The first writable open adds the metadata index; the share itself only reads the vault.
+    ASSERT_EQ(run({"stat", full}).status, 0);
+    for (const bool encrypt : {false, true}) {
+        std::vector<std::string> arguments{"share", full, "out.ddb", "a.txt"};
+        if (encrypt) arguments.insert(arguments.end(), {"--encrypt", "--share-key-file", "key"});
+        const std::string written = encrypt ? "out.ddbs" : "out.ddb";
+        // No file may grow past 200 KiB, as on a full disk.
+        std::vector<std::string> limited{"-c", "trap '' XFSZ; ulimit -f 400; exec \"$0\" \"$@\"", tool.program};
+        limited.insert(limited.end(), arguments.begin(), arguments.end());
+        const CliRun refused = test::runCli(limited, dir.path(), {"/bin/sh"});
+        EXPECT_EQ(refused.status, 1) << written;
+        EXPECT_NE(refused.err.find("Unable to create new Vault for sharing."), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(dir.file(written)));
+        const CliRun again = run(arguments);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_TRUE(fs::exists(dir.file(written)));
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(written + "."), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSecureVault) {
     const CliRun shared = run({"share", full, "out.ddb", "a.txt", "--encrypt", "--share-key-file", "key"});
     EXPECT_EQ(shared.status, 0) << shared.err;
+    // The file named is the one written.
+    EXPECT_EQ(shared.err, "arkelon-cli: Shared 2 revisions into out.ddbs.\n");
     EXPECT_FALSE(fs::exists(dir.file("out.ddb")));
     const std::string secure = dir.read("out.ddbs");
     EXPECT_EQ(secure.find("SQLite format 3"), std::string::npos);
@@ -243,6 +316,29 @@ TEST_F(CliShareTest, EncryptedShareIsSecureFromTheStartAndNeverReplacesAnotherSe
     const CliRun again = run({"share", full, "out.ddb", "b.txt", "--encrypt", "--share-key-file", "key"});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(dir.read("out.ddbs"), "another secure vault");
+}
+
+TEST_F(CliShareTest, TheNewKeyIsTypedTwiceOnTheTerminalAndTheFileWrittenIsNamed) {
+    const test::TerminalRun typed = test::runOnTerminal(tool.program, {"share", full, "out.ddb", "a.txt", "--encrypt"},
+                                                      dir.path(),
+                                                      {{"New key for out.ddbs: ", "Share0Key9"},
+                                                       {"Type the key again: ", "Share0Key8"},
+                                                       {"New key for out.ddbs: ", "Share0Key9"},
+                                                       {"Type the key again: ", "Share0Key9"}});
+    EXPECT_EQ(typed.status, 0) << typed.screen;
+    size_t at = 0;
+    for (const std::string shown :
+         {"New key for out.ddbs: \n", "Type the key again: \n",
+          "arkelon-cli: The two keys you typed are different. Please type the key again.\n",
+          "New key for out.ddbs: \n", "Type the key again: \n", "arkelon-cli: Shared 2 revisions into out.ddbs.\n"}) {
+        at = typed.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << "\nin:\n" << typed.screen;
+        at += shown.size();
+    }
+    // Never shown: echo was off.
+    EXPECT_EQ(typed.screen.find("Share0Key"), std::string::npos);
+    ASSERT_EQ(run({"decrypt", dir.file("out.ddbs"), "--key-file", "key"}).status, 0);
+    EXPECT_EQ(allColumns(dir.file("out.ddb")), allColumns(full, "name='/docs/a.txt'"));
 }
 
 TEST_F(CliShareTest, ZipHoldsTheNewestRevisionUnderItsFileName) {

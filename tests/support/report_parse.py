@@ -1,19 +1,32 @@
 #!/usr/bin/python3
 """Reads a report with a real parser and prints its entries, one line each, fields split by
 the unit separator. An HTML cell that holds markup other than its own font and b tags, or
-markup outside the table that data could have added, makes the first line BAD."""
+markup outside the table that data could have added, makes the first line BAD.
+
+With a third argument "decoded", each field is also read back from the program's own escape
+(_xHHHH_ for a character neither format carries) and printed as the hex of its UTF-8 bytes, so
+that line ends and control characters inside a value survive the line-by-line output."""
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 from html.parser import HTMLParser
 
 SEP = "\x1f"
+DECODED = len(sys.argv) > 3 and sys.argv[3] == "decoded"
+ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
+
+
+def shown(text):
+    if not DECODED:
+        return text
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text).encode("utf-8").hex()
 
 
 def xml_entries(path):
     root = ElementTree.parse(path).getroot()
     print(root.tag)
     for entry in root:
-        print(SEP.join(f"{field.tag}={field.text or ''}" for field in entry))
+        print(SEP.join(f"{field.tag}={shown(field.text or '')}" for field in entry))
 
 
 class Table(HTMLParser):
@@ -50,7 +63,7 @@ def html_entries(path):
     table.close()
     print("BAD" if table.bad or table.scripts != 2 else "OK")
     for row in table.rows:
-        print(SEP.join(row))
+        print(SEP.join(shown(cell) for cell in row))
 
 
 if __name__ == "__main__":

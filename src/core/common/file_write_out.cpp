@@ -11,16 +11,11 @@
 #include "core/common/file_bytes.h"
 #include "core/common/make_folders.h"
 #include "core/common/path_rules.h"
+#include "core/common/removed_on_signal.h"
 
 namespace arkelon {
 
-namespace {
-
-// Room for the temporary name's dot and suffix within the 255 bytes a name may have.
-constexpr size_t kMaxNameKept = 200;
-
-// The mode a file created with 0666 gets: only the process's umask takes from it. Read from
-// /proc, since umask() can only be read by changing it under the other threads.
+// Read from /proc, since umask() can only be read by changing it under the other threads.
 mode_t normalFileMode() {
     static const mode_t mode = [] {
         std::ifstream status("/proc/self/status");
@@ -32,6 +27,11 @@ mode_t normalFileMode() {
     }();
     return mode;
 }
+
+namespace {
+
+// Room for the temporary name's dot and suffix within the 255 bytes a name may have.
+constexpr size_t kMaxNameKept = 200;
 
 // A hidden name of its own beside the target, so that two writers never share it.
 std::string temporaryPattern(const std::string& target) {
@@ -64,6 +64,7 @@ int writeBeside(const std::string& target, std::span<const unsigned char> bytes)
     std::string partial = temporaryPattern(target);
     UniqueFd fd(::mkostemp(partial.data(), O_CLOEXEC));
     if (!fd.valid()) return errno;
+    const RemovedOnSignal removed(partial);
     int error = writeAll(fd.get(), bytes);
     if (error == 0 && ::fchmod(fd.get(), normalFileMode()) != 0) error = errno;
     const int closed = fd.close();

@@ -1,9 +1,9 @@
 #pragma once
-// The temporary file a vault conversion writes before it renames it into place. It is named
-// after the file it becomes plus ".conversion-" and six random characters, readable by its
-// owner alone, removed when a signal stops the process, and locked while its run lives, so
-// that the next conversion of the vault can remove what a killed run left behind. A rollback
-// journal SQLite keeps beside it while writing it is treated the same way.
+// The temporary file a vault conversion, or a share into a new vault, writes before it renames
+// it into place. It is named after the file it becomes plus ".conversion-" and six random
+// characters, readable by its owner alone, removed when a signal stops the process, and locked
+// while its run lives, so that the next run on that name can remove what a killed one left.
+// A rollback journal SQLite keeps beside it while writing it is treated the same way.
 #include <sys/types.h>
 
 #include <memory>

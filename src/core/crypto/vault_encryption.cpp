@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/common/file_bytes.h"
 #include "core/common/path_rules.h"
@@ -215,6 +217,20 @@ Outcome encryptVaultFile(const std::string& path, std::string_view key, Progress
     progress.setStatus("");
     progress.setWaitCursor(false);
     return done;
+}
+
+Outcome writeSecureFile(const std::string& path, std::span<const unsigned char> plain, std::string_view key) {
+    auto usable = usableKeyBytes(key);
+    if (auto* refused = std::get_if<Reason>(&usable)) return failedWith(std::move(*refused));
+    std::string& bytes = std::get<std::string>(usable);
+    Blowfish cipher;
+    const bool keyed = cipher.setKey(bytes);
+    wipeSecret(bytes);
+    if (!keyed) return failedWith(unusableKey());
+    std::vector<unsigned char> enciphered(plain.begin(), plain.end());
+    cipher.encrypt(enciphered.data(), enciphered.size());
+    if (!writeFileBytes(path, enciphered)) return failedWith({"Unable to encrypt Vault.", systemErrorText(errno)});
+    return {};
 }
 
 Outcome decryptVaultFile(OpenVault& vault, std::string_view key, Progress& progress, const ConfirmLeftPlain& confirm) {

@@ -4,6 +4,7 @@
 // name and renamed into place, and an open secure vault is used through the cipher layer
 // (cipher_vfs.h), never deciphered into a file. Nothing here asks for a key: the callers do.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ class Progress;
 // what is converted; the link then moves to its name + "s". Succeeds once the encrypted file
 // is complete on disk.
 Outcome encryptVaultFile(const std::string& path, std::string_view key, Progress& progress);
+
+// Writes the plain database `plain` (whole 8-byte blocks) enciphered with `key` into the file
+// `path`, which must exist, so that it is a secure vault from its first byte.
+Outcome writeSecureFile(const std::string& path, std::span<const unsigned char> plain, std::string_view key);
 
 // Asked whether a .ddbs that holds a plain vault, left by an interrupted session, is to be
 // encrypted with the key just typed.

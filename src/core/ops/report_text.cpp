@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "core/common/path_rules.h"
 
@@ -32,32 +34,67 @@ char32_t nextUtf8(std::string_view text, size_t& i) {
     return code;
 }
 
-bool allowedInXml(char32_t code) {
-    if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
-    return code != 0xFFFE && code != 0xFFFF;
+enum class Form { Plain, Reference, OwnEscape };
+
+Form formOf(char32_t code) {
+    if (code == '\t' || code == '\n' || code == '\r') return Form::Reference;
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xFFFE || code == 0xFFFF) return Form::OwnEscape;
+    const bool markup = code == '&' || code == '<' || code == '>' || code == '"' || code == '\'';
+    return code >= 0x80 || markup ? Form::Reference : Form::Plain;
+}
+
+bool isHexDigit(char32_t code) {
+    return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'f') || (code >= 'A' && code <= 'F');
+}
+
+// Whether the underscore at `i` would be read back as the start of an escape: "x", four hex
+// digits and an underscore, which is there already or begins the escape of the next character.
+bool readsAsEscape(const std::vector<char32_t>& codes, size_t i) {
+    if (codes.size() - i < 7 || codes[i + 1] != 'x') return false;
+    for (size_t k = i + 2; k < i + 6; ++k)
+        if (!isHexDigit(codes[k])) return false;
+    return codes[i + 6] == '_' || formOf(codes[i + 6]) == Form::OwnEscape;
+}
+
+void appendEscape(std::string& out, char32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "_x%04X_", static_cast<unsigned>(code));
+    out += text;
 }
 
 void append(std::string& out, char32_t code) {
-    if (!allowedInXml(code)) return;
-    const bool markup = code == '&' || code == '<' || code == '>' || code == '"' || code == '\'';
-    if (code < 0x80 && !markup) {
-        out += static_cast<char>(code);
-        return;
+    switch (formOf(code)) {
+    case Form::Plain: out += static_cast<char>(code); return;
+    case Form::OwnEscape: appendEscape(out, code); return;
+    case Form::Reference: break;
     }
     out += "&#";
     out += std::to_string(static_cast<uint32_t>(code));
     out += ';';
 }
 
+std::vector<char32_t> codePoints(std::string_view value) {
+    std::vector<char32_t> codes;
+    codes.reserve(value.size());
+    if (isValidUtf8(value)) {
+        for (size_t i = 0; i < value.size();) codes.push_back(nextUtf8(value, i));
+    } else {
+        for (const char byte : value) codes.push_back(windows1252(static_cast<unsigned char>(byte)));
+    }
+    return codes;
+}
+
 }  // namespace
 
 std::string reportText(std::string_view value) {
+    const std::vector<char32_t> codes = codePoints(value);
     std::string out;
     out.reserve(value.size());
-    if (isValidUtf8(value)) {
-        for (size_t i = 0; i < value.size();) append(out, nextUtf8(value, i));
-    } else {
-        for (const char byte : value) append(out, windows1252(static_cast<unsigned char>(byte)));
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == '_' && readsAsEscape(codes, i))
+            appendEscape(out, '_');
+        else
+            append(out, codes[i]);
     }
     return out;
 }

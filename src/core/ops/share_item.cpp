@@ -1,13 +1,12 @@
 #include "core/ops/share_item.h"
 
 #include "core/ops/item_write.h"
+#include "core/ops/new_vault.h"
 #include "core/ops/share_run.h"
 #include "core/ops/store_file.h"
 #include "core/ops/vault_files.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
-#include "core/store/connection.h"
-#include "core/store/open_vault.h"
 
 namespace arkelon {
 
@@ -44,25 +43,22 @@ PreparedFile shareItemAsVault(sqlite3* vault, const std::string& vaultPath, cons
         return Reason{"Vault and Vault Item can not be the same.", {}};
     PreparedFile written = writeWorkFile(vault, key, workFolder, progress);
     if (std::holds_alternative<Reason>(written)) return written;
-    if (Outcome created = createVaultFromTemplate(destination); !created) return created.reason;
-    Connection shared;
-    if (!shared.open(destination) || !validateVault(shared, destination, false))
-        return Reason{"Unable to open: " + destination, {}};
-    applyConnectionSettings(shared);
+    NewVault shared(destination, "Unable to create new Vault.");
+    if (Outcome opened = shared.open(std::nullopt, progress); !opened) return opened.reason;
     progress.setStatus("Sharing " + fileName);
     progress.repaint();
     // An item of no bytes is shared as it is stored: empty.
-    auto read = readFileToStore(shared.get(), workFile, compressionFilters, &progress, SameAs::AnyRevision,
+    auto read = readFileToStore(shared.db(), workFile, compressionFilters, &progress, SameAs::AnyRevision,
                                 EmptyFiles::Stored);
     StoreFileResult stored;
     if (auto* ended = std::get_if<StoreFileResult>(&read))
         stored = std::move(*ended);
     else
-        stored = storeReadFile(shared.get(), std::get<FileToStore>(read), {"none", "none", compressionFilters});
+        stored = storeReadFile(shared.db(), std::get<FileToStore>(read), {"none", "none", compressionFilters});
     progress.setStatus("");
-    shared.close();
     if (stored.status == StoreStatus::Refused) return unableToRead(fileName);
     if (stored.status != StoreStatus::Stored) return stored.reason;
+    if (Outcome committed = shared.commit(); !committed) return committed.reason;
     return destination;
 }
 

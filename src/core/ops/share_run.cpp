@@ -1,37 +1,48 @@
 #include "core/ops/share_run.h"
 
-#include <zip.h>
-
 #include <algorithm>
 
 #include "core/common/file_bytes.h"
+#include "core/common/file_write_out.h"
 #include "core/common/path_rules.h"
-#include "core/crypto/cipher_vfs.h"
-#include "core/crypto/vault_encryption.h"
 #include "core/ops/item_write.h"
+#include "core/ops/new_vault.h"
 #include "core/ops/vault_files.h"
+#include "core/pack/checksum.h"
 #include "core/pack/packing.h"
 #include "core/pack/zip_archive.h"
 #include "core/ports/progress.h"
 #include "core/store/item_copy.h"
-#include "core/store/open_vault.h"
 
 namespace arkelon {
 
 namespace {
 
 constexpr std::string_view kSameVault = "Source and Destination Vaults can not be the same.     ";
+constexpr const char* kUnableToCreate = "Unable to create new Vault for sharing.";
 
-void copyRows(sqlite3* vault, sqlite3* shared, const std::vector<ItemKey>& keys, const ShareTick& tick,
+// Copies the keyed rows and their categories; false when the new vault could not take a row
+// (a full disk, say), which fails the whole share.
+bool copyRows(sqlite3* vault, sqlite3* shared, const std::vector<ItemKey>& keys, const ShareTick& tick,
               ShareResult& result) {
     std::vector<std::string> categories;
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::string fileName = shortName(keys[i].name);
-        const std::optional<std::string> category = shareItemRow(vault, shared, keys[i].name, keys[i].revision);
-        if (!category)
-            result.log.push_back("Unable to share file: " + fileName);
-        else if (*category != "none" && std::find(categories.begin(), categories.end(), *category) == categories.end())
-            categories.push_back(*category);
+        const SharedRow row = shareItemRow(vault, shared, keys[i].name, keys[i].revision);
+        switch (row.result) {
+        case SharedRowResult::Shared:
+            if (row.category != "none" &&
+                std::find(categories.begin(), categories.end(), row.category) == categories.end())
+                categories.push_back(row.category);
+            break;
+        case SharedRowResult::Missing: result.log.push_back("Unable to share file: " + fileName); break;
+        case SharedRowResult::Damaged:
+            result.log.push_back("Unable to share file: " + fileName + " (" + row.why + ")");
+            break;
+        case SharedRowResult::NotWritten:
+            result.started = failedWith({kUnableToCreate, row.why});
+            return false;
+        }
         if (tick && !tick(i + 1, fileName)) {
             result.cancelled = true;
             break;
@@ -39,9 +50,20 @@ void copyRows(sqlite3* vault, sqlite3* shared, const std::vector<ItemKey>& keys,
     }
     for (const std::string& category : categories)
         if (!shareCategory(shared, category)) result.log.push_back("Unable to share category: " + category);
+    return true;
 }
 
-Outcome unableToOpen(const std::string& path) { return failedWith({"Unable to open: " + path, {}}); }
+// The archive is made in memory and written beside the destination, which it replaces only
+// once whole: a stopped share leaves neither a partial archive nor the zip library's own
+// temporary file.
+bool writeZipOf(const std::string& workFile, const std::string& entryName, const std::string& destination) {
+    struct stat info {};
+    const std::optional<std::string> bytes = readFileText(workFile);
+    if (!bytes || ::stat(workFile.c_str(), &info) != 0) return false;
+    const auto data = std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size());
+    const std::optional<ByteBuffer> archive = zipSingleEntry(entryName, data, crc32Of(data), info.st_mtime);
+    return archive && writeFileOut(destination, std::span(archive->data(), archive->size())) == 0;
+}
 
 }  // namespace
 
@@ -53,44 +75,23 @@ std::optional<std::string> shareDestinationRefusal(const std::string& vaultPath,
 }
 
 ShareResult shareToVault(sqlite3* vault, const std::string& vaultPath, const std::string& destination,
-                         const std::vector<ItemKey>& keys, const std::optional<std::string>& key, Progress& progress,
-                         const ShareTick& tick) {
+                         const std::vector<ItemKey>& keys, const std::optional<std::string>& key, bool replace,
+                         Progress& progress, const ShareTick& tick) {
     ShareResult result;
     if (auto refusal = shareDestinationRefusal(vaultPath, destination, key.has_value())) {
         result.started = failedWith({*refusal, {}});
         return result;
     }
-    const std::string secure = destination + "s";
-    if (key && pathExists(secure)) {
-        result.started = failedWith({"Secure vault " + secure + " already exists.", {}});
+    const std::string written = key ? destination + "s" : destination;
+    if (!replace && pathExists(written)) {
+        result.started = failedWith({(key ? "Secure vault " : "") + written + " already exists.", {}});
         return result;
     }
-    if (!createVaultFromTemplate(destination)) {
-        result.started = failedWith({"Unable to create new Vault for sharing.", {}});
-        return result;
-    }
-    OpenVault shared;
-    shared.path = destination;
-    if (key) {
-        // Only the empty template is ever plain: the items go in through the cipher.
-        if (Outcome encrypted = encryptVaultFile(destination, *key, progress); !encrypted) {
-            result.started = encrypted;
-            return result;
-        }
-        shared.path = secure;
-        if (!decryptVaultFile(shared, *key, progress, {})) {
-            result.started = unableToOpen(secure);
-            return result;
-        }
-    } else if (!shared.connection.open(destination) || !validateVault(shared.connection, destination, false)) {
-        result.started = unableToOpen(destination);
-        return result;
-    }
-    applyConnectionSettings(shared.connection);
-    copyRows(vault, shared.connection.get(), keys, tick, result);
-    shared.connection.close();
-    if (key) detachVaultKey(secure);
-    result.sharedPath = shared.path;
+    NewVault shared(written, kUnableToCreate);
+    result.started = shared.open(key, progress);
+    if (!result.started || !copyRows(vault, shared.db(), keys, tick, result)) return result;
+    result.started = shared.commit();
+    if (result.started) result.sharedPath = written;
     return result;
 }
 
@@ -106,17 +107,7 @@ std::optional<std::string> shareToZip(sqlite3* vault, const std::string& vaultPa
         return "Unable to extract: " + fileName + ". " + written.reason;
     progress.setStatus("Sharing " + std::string(fileNamePart(destination)));
     progress.repaint();
-    readyZipLibrary();
-    int error = 0;
-    zip_t* archive = zip_open(destination.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    bool added = false;
-    if (archive) {
-        zip_source_t* source = zip_source_file(archive, workFile.c_str(), 0, -1);
-        added = source && zip_file_add(archive, fileName.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
-        if (source && !added) zip_source_free(source);
-        added = added && zip_close(archive) == 0;
-        if (!added) zip_discard(archive);
-    }
+    const bool added = writeZipOf(workFile, fileName, destination);
     progress.setStatus("");
     if (!added) return "Unable to create " + destination + "     ";
     return std::nullopt;

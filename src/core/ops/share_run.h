@@ -22,7 +22,8 @@ std::optional<std::string> shareDestinationRefusal(const std::string& vaultPath,
                                                    bool encrypt);
 
 struct ShareResult {
-    // False when the share stopped before copying; the reason says why.
+    // False when there is no shared vault: the share stopped before copying, or the new vault
+    // could not be written; the reason says why.
     Outcome started;
     std::vector<std::string> log;
     bool cancelled = false;
@@ -34,12 +35,13 @@ struct ShareResult {
 using ShareTick = std::function<bool(size_t done, const std::string& fileName)>;
 
 // Makes `destination` a new vault from the template and copies the keyed rows and their
-// categories into it. With a key the vault is written as destination + "s" through the cipher:
-// the shared items never reach the disk in the clear, and an existing secure vault there is
-// never replaced.
+// categories into it; a row whose content is damaged is logged, not copied. With a key the
+// vault is written as destination + "s" through the cipher: the shared items never reach the
+// disk in the clear. The vault is written beside its name and takes it once whole (also when
+// `tick` stopped the copy); a file already there is replaced only when `replace` says so.
 ShareResult shareToVault(sqlite3* vault, const std::string& vaultPath, const std::string& destination,
-                         const std::vector<ItemKey>& keys, const std::optional<std::string>& key, Progress& progress,
-                         const ShareTick& tick);
+                         const std::vector<ItemKey>& keys, const std::optional<std::string>& key, bool replace,
+                         Progress& progress, const ShareTick& tick);
 
 // Writes the revision as a work file in `workFolder` (under its file name) and zips it alone,
 // under its file name, into `destination`. The failure's text when it did not.

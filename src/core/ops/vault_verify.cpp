@@ -103,17 +103,6 @@ private:
 
 }  // namespace
 
-std::string contentFaultText(ContentFault fault) {
-    switch (fault) {
-        case ContentFault::Damaged: return "its content is damaged and does not unpack";
-        case ContentFault::Checksum: return "its content does not match its checksum";
-        case ContentFault::Length: return "its content is not as long as its file was";
-        case ContentFault::NoMemory: return "there is not enough memory to unpack it";
-        case ContentFault::None: break;
-    }
-    return {};
-}
-
 VerifyReport verifyVault(sqlite3* db, const VerifySettings& settings,
                          const std::function<void(size_t checked, size_t total)>& progress,
                          const std::atomic<bool>& cancelled) {

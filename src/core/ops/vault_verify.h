@@ -45,9 +45,6 @@ VerifyReport verifyVault(sqlite3* db, const VerifySettings& settings,
                          const std::function<void(size_t checked, size_t total)>& progress,
                          const std::atomic<bool>& cancelled);
 
-// What is wrong with content found faulty, as a clause: "its content ...".
-std::string contentFaultText(ContentFault fault);
-
 // One line per finding, as the tool prints them and the window's log shows them.
 std::vector<std::string> verifyReportLines(const VerifyReport& report);
 

@@ -281,4 +281,15 @@ ContentFault checkStoredContent(const StoredContent& stored, std::string_view it
     return ContentFault::None;
 }
 
+std::string contentFaultText(ContentFault fault) {
+    switch (fault) {
+        case ContentFault::Damaged: return "its content is damaged and does not unpack";
+        case ContentFault::Checksum: return "its content does not match its checksum";
+        case ContentFault::Length: return "its content is not as long as its file was";
+        case ContentFault::NoMemory: return "there is not enough memory to unpack it";
+        case ContentFault::None: break;
+    }
+    return {};
+}
+
 }  // namespace arkelon

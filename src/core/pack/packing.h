@@ -106,5 +106,7 @@ enum class ContentFault { None, Damaged, Checksum, Length, NoMemory };
 // Unpacks stored content by the same rule as writeContentToFile and checks the item's file
 // against its checksum and its length on disk when added, writing nothing.
 ContentFault checkStoredContent(const StoredContent& stored, std::string_view itemName, int64_t regsize);
+// The fault in words, as they follow an item's name: "its content does not match its checksum".
+std::string contentFaultText(ContentFault fault);
 
 }  // namespace arkelon

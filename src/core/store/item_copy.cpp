@@ -86,17 +86,30 @@ ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& n
     return imported;
 }
 
-std::optional<std::string> shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision) {
+SharedRow shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision) {
+    SharedRow shared;
     Statement read(source,
                    "select name, type, size, keyword, content, date, revision, category, checksum, scanned, label, "
                    "regsize, shortname from vault where name=? and revision=?");
     read.bind(name).bind(revision);
-    if (!read.nextRow(13)) return std::nullopt;
+    if (!read.nextRow(13)) return shared;
+    shared.why = contentFaultText(
+        checkStoredContent({read.blob(4), read.integer(2), read.text(1), read.text(8)}, name, read.integer(11)));
+    if (!shared.why.empty()) {
+        shared.result = SharedRowResult::Damaged;
+        return shared;
+    }
     Statement insert(target, "insert into vault VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
     // Each column as SQLite holds it, so the copy equals its source column by column.
     for (int column = 0; column < 13; ++column) insert.bindValue(read, column);
-    if (!insert.execute()) return std::nullopt;
-    return read.text(7);
+    if (!insert.execute()) {
+        shared.result = SharedRowResult::NotWritten;
+        shared.why = insert.errorText();
+        return shared;
+    }
+    shared.result = SharedRowResult::Shared;
+    shared.category = read.text(7);
+    return shared;
 }
 
 bool shareCategory(sqlite3* target, const std::string& category) {

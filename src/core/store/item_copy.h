@@ -3,11 +3,11 @@
 // the open vault's items shared into a new vault. Contents travel as stored, never unpacked.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/pack/packing.h"
 #include "core/store/item_queries.h"
 
 struct sqlite3;
@@ -44,9 +44,19 @@ struct ImportedRow {
 ImportedRow importItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision,
                           const ImportRowCheck& check = {});
 
-// Copies the row's thirteen columns as they are; the category it had, or nothing when the row
-// was not found or the insert failed.
-std::optional<std::string> shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
+enum class SharedRowResult { Shared, Missing, Damaged, NotWritten };
+
+struct SharedRow {
+    SharedRowResult result = SharedRowResult::Missing;
+    // The category the row had, once it was copied.
+    std::string category;
+    // Why not: the content's fault (Damaged), SQLite's words (NotWritten).
+    std::string why;
+};
+
+// Copies the row's thirteen columns as they are, once its content proved sound as verify proves
+// it, so that a damaged item is never spread as a sound one.
+SharedRow shareItemRow(sqlite3* source, sqlite3* target, const std::string& name, int64_t revision);
 
 // Adds one category row; false when it did not complete.
 bool shareCategory(sqlite3* target, const std::string& category);

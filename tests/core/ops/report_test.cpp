@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -39,9 +40,14 @@ TEST(ReportTextTest, EscapesEveryCharacterOutsidePlainAscii) {
         {"\xF0\x9F\x98\x80", "&#128512;"},
         // Windows-1252 bytes: not UTF-8, so read as that code page.
         {"caf\xE9 \x92 \xA9 \x81", "caf&#233; &#8217; &#169; &#65533;"},
-        // Controls XML forbids are dropped; tab, line feed and carriage return stay.
-        {"a\x01" "b\x1F\tc\nd\re", "ab\tc\nd\re"},
-        {"x\xEF\xBF\xBEy", "xy"},
+        // Tab, line feed and carriage return as references; the controls neither format can
+        // carry as one, and the two non-characters, in the program's own escape.
+        {"a\x01" "b\x1F\tc\nd\re", "a_x0001_b_x001F_&#9;c&#10;d&#13;e"},
+        {"del\x7F nel\xC2\x85", "del_x007F_ nel_x0085_"},
+        {"x\xEF\xBF\xBEy", "x_xFFFE_y"},
+        // An underscore that would read back as the start of an escape is escaped itself.
+        {"_x0041_ _x12_ _xbeef_ a_b _x", "_x005F_x0041_ _x12_ _x005F_xbeef_ a_b _x"},
+        {"_x1234\x07", "_x005F_x1234_x0007_"},
         {"plain text 123", "plain text 123"},
     };
     for (const auto& c : cases) EXPECT_EQ(reportText(c.value), c.written) << c.value;
@@ -59,8 +65,10 @@ protected:
     void TearDown() override { sqlite3_close(db); }
 
     // The parser's lines for the report at `path`.
-    std::vector<std::string> parsed(const std::string& kind, const std::string& path) {
-        const test::ProgramRun run = test::runProgram("/usr/bin/python3", {ARKELON_REPORT_PARSER, kind, path}, dir.path());
+    // With `mode` "decoded" each field comes as the hex of its text read back from the escape.
+    std::vector<std::string> parsed(const std::string& kind, const std::string& path, const std::string& mode = "") {
+        const test::ProgramRun run =
+            test::runProgram("/usr/bin/python3", {ARKELON_REPORT_PARSER, kind, path, mode}, dir.path());
         EXPECT_EQ(run.status, 0) << run.err;
         std::vector<std::string> lines;
         std::istringstream in(run.out);
@@ -86,8 +94,8 @@ TEST_F(ReportTest, XmlDetailsParseAndGiveBackTheStoredTexts) {
         "ITEMS",
         joined({"NAME=a.txt", "DESCRIPTION=caf\xC3\xA9 \xE2\x80\x99 \xC2\xA9", "DATE=2026-12-16 10-00-00", "REVISION=2",
                 "CATEGORY=Home", "LABEL=blue", "SIZE=2.9MB"}),
-        joined({"NAME=a.txt", "DESCRIPTION=bell!", "DATE=2026-12-16 10-00-00", "REVISION=1", "CATEGORY=Home", "LABEL=none",
-                "SIZE=10B"}),
+        joined({"NAME=a.txt", "DESCRIPTION=bell_x0007_!", "DATE=2026-12-16 10-00-00", "REVISION=1", "CATEGORY=Home",
+                "LABEL=none", "SIZE=10B"}),
         joined({"NAME=b.txt", "DESCRIPTION=R&D <b>x</b> \"q\" 'a'", "DATE=2026-12-16 10-00-00", "REVISION=1", "CATEGORY=Work",
                 "LABEL=red", "SIZE=2KB"}),
     };
@@ -102,7 +110,7 @@ TEST_F(ReportTest, HtmlShowsDataAsTextInTheListOrderWithTheChosenColumns) {
     const std::vector<std::string> expected = {
         "OK",
         joined({"File Name", "Description", "Modified", "Revision", "Size"}),
-        joined({"a.txt", "bell!", "2026-12-16 10-00-00", "1", "10B"}),
+        joined({"a.txt", "bell_x0007_!", "2026-12-16 10-00-00", "1", "10B"}),
         joined({"b.txt", "R&D <b>x</b> \"q\" 'a'", "2026-12-16 10-00-00", "1", "2KB"}),
         joined({"a.txt", "caf\xC3\xA9 \xE2\x80\x99 \xC2\xA9", "2026-12-16 10-00-00", "2", "2.9MB"}),
     };
@@ -136,6 +144,43 @@ TEST_F(ReportTest, ChangeLogMapsEveryColumnByNameOldestFirst) {
     EXPECT_EQ(rows[2], joined({"2024-05-01 09:00:00", "pc-one", "ann", "/v/family.ddb", "Added: R&D"}));
     // The earlier XML report went when the Share folder was emptied.
     EXPECT_FALSE(fs::exists(xml.path));
+}
+
+std::string hex(std::string_view text) {
+    std::string out;
+    char digits[3];
+    for (const char c : text) {
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+        out += digits;
+    }
+    return out;
+}
+
+TEST_F(ReportTest, EveryControlCharacterComesBackFromBothFormats) {
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) controls += c;
+    controls += "\x7F";
+    const std::string description = "<" + controls + "> _x0041_ _x1234\x07 caf\xC3\xA9";
+    sqlite3_exec(db, "delete from vault", nullptr, nullptr, nullptr);
+    test::insertItems(vault, {{"/docs/c.txt", 1, "x", 1, "none", description, "none"}});
+    for (const ReportFormat format : {ReportFormat::Xml, ReportFormat::Html}) {
+        const bool xml = format == ReportFormat::Xml;
+        const std::string path = dir.file(xml ? "c.xml" : "c.html");
+        ASSERT_TRUE(writeReport(db, path, {ReportKind::VaultDetails, format, {}, "name"}));
+        // Printable ASCII and the document's own line ends only, so every tool takes it for text.
+        for (const char c : dir.read(xml ? "c.xml" : "c.html"))
+            ASSERT_TRUE((c >= 0x20 && c < 0x7F) || c == '\n') << static_cast<int>(static_cast<unsigned char>(c));
+        const std::vector<std::string> lines = parsed(xml ? "xml" : "html", path, "decoded");
+        ASSERT_EQ(lines.size(), xml ? 2u : 3u);
+        EXPECT_NE(lines.back().find((xml ? "DESCRIPTION=" : std::string(1, kSep)) + hex(description) + kSep),
+                  std::string::npos)
+            << lines.back();
+    }
+    EXPECT_EQ(test::runProgram("/usr/bin/xmllint", {"--noout", dir.file("c.xml")}, dir.path()).err, "");
+    // The page's own script holds a bare "&&"; no reference of a value may be refused.
+    const std::string html =
+        test::runProgram("/usr/bin/xmllint", {"--html", "--noout", dir.file("c.html")}, dir.path()).err;
+    EXPECT_EQ(html.find("CharRef"), std::string::npos) << html;
 }
 
 TEST_F(ReportTest, EmptyVaultGivesOnlyTheFrame) {
