@@ -1,7 +1,9 @@
 #include "gui/qt_prompts.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
 
 #include "core/common/file_filter.h"
 #include "gui/choose_category_dialog.h"
@@ -45,6 +47,10 @@ QStringList runFileDialog(const FileRequest& request, QFileDialog::FileMode mode
     QFileDialog dialog(nullptr, qText(request.title), qText(request.initialFolder));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setFileMode(mode);
+    // Qt's own dialog starts with its size, type and date columns too narrow for their texts.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(800, 480)));
+    if (auto* details = dialog.findChild<QTreeView*>("treeView"))
+        for (const int column : {1, 2, 3}) details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     if (!names.isEmpty()) dialog.setNameFilters(names);
     const auto chosenFilter = [&]() -> const FileFilter* {
         const qsizetype index = names.indexOf(dialog.selectedNameFilter());
