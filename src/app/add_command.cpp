@@ -27,7 +27,7 @@ AddOutcome addCommand(AddContext& context, const ProgramFolders& folders, Speech
     context.progress.setWaitCursor(true);
     // "*" rather than "*.*": names without a dot are files too.
     const std::vector<std::string> paths =
-        RememberedFolder(folders).openFiles(prompts, {"Select Files", {}, "Files (*)", {}});
+        RememberedFolder(folders).openFiles(prompts, {"Select Files", {}, "Files (*.*)|*.*||", {}});
 
     if (paths.size() == 1) {
         if (askToAdd(prompts, paths.front())) addFile(context, outcome, paths.front(), {}, {}, false);

@@ -46,8 +46,8 @@ std::optional<std::string> FileFormats::save() {
     }
     if (ownText_ == kBuiltInFileTypes[0] || !validFileTypes(ownText_)) {
         showError(prompts_,
-                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \n3 letters for each, comma "
-                  "after each (except the very last one)    ");
+                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \nletters or digits for each, "
+                  "comma after each (except the very last one)    ");
         return std::nullopt;
     }
     // Names are compared lower-cased, so the list is kept that way too.

@@ -108,7 +108,7 @@ std::string FindFiles::nameEntered(const std::string& text) {
     criteria_.nameText = text;
     if (characterCount(text) > kMaxNameText) {
         showError(services_.prompts, "Max file name search size is: 15 characters.     ");
-        criteria_.nameText = firstCharacters(text, kNameTextCut);
+        criteria_.nameText = firstCharacters(text, kMaxNameText);
     }
     changed();
     return criteria_.nameText;
@@ -124,7 +124,6 @@ void FindFiles::chooseStartFolder() {
     const auto folder = services_.prompts.chooseFolder({"Select Drive or Folder To Search...", {}, {}, {}});
     if (!folder || folder->empty()) return;
     criteria_.startFolder = *folder;
-    findEnabled_ = true;
     changed();
 }
 
@@ -152,7 +151,6 @@ void FindFiles::loadSavedSearch() {
     const auto record = services_.savedSearches();
     if (!record) return;
     applySavedSearch(criteria_, *record, now_);
-    findEnabled_ = true;
     changed();
 }
 

@@ -44,7 +44,8 @@ public:
     const SearchCriteria& criteria() const { return criteria_; }
     // The summary page, as last written to Temp/help.htm.
     const std::string& summary() const { return summary_; }
-    bool findEnabled() const { return findEnabled_; }
+    // The start folder shown, the root at first, is one to search.
+    bool findEnabled() const { return !criteria_.startFolder.empty(); }
     // The years the date lists offer, the first to this one.
     std::vector<int> years() const;
     // The Keep current box shows only while To is today.
@@ -80,7 +81,6 @@ private:
     const SearchDate now_;
     SearchCriteria criteria_;
     std::string summary_;
-    bool findEnabled_ = false;
 };
 
 }  // namespace arkelon

@@ -77,22 +77,26 @@ std::vector<FoundItem> findableItems(const MainState& state) {
     return items;
 }
 
-void findVaultItem(MainState& state, Prompts& prompts, ItemRetrieval& retrieval,
-                   const std::function<std::optional<std::string>(FindItemRules&)>& runDialog) {
+std::optional<int> findVaultItem(MainState& state, Prompts& prompts, ItemRetrieval& retrieval,
+                                 const std::function<std::optional<std::string>(FindItemRules&)>& runDialog) {
     if (state.vault.path.empty()) {
         showError(prompts, "Please open a vault first.      ");
-        return;
+        return std::nullopt;
     }
     if (state.list.total() == 0) {
         showInformation(prompts, "Please add at least one item to your vault first.      ");
-        return;
+        return std::nullopt;
     }
     FindItemRules rules(findableItems(state), prompts);
     const std::optional<std::string> chosen = runDialog(rules);
-    if (!chosen) return;
+    if (!chosen) return std::nullopt;
     const auto key = parseRowKey(*chosen);
-    if (!key) return;
+    if (!key) return std::nullopt;
     retrieval.openForEditing(*key);
+    const std::vector<RowRef>& rows = state.list.rows();
+    const auto shown = std::find_if(rows.begin(), rows.end(), [&](const RowRef& row) { return row->rowKey == *chosen; });
+    if (shown == rows.end()) return std::nullopt;
+    return static_cast<int>(shown - rows.begin());
 }
 
 }  // namespace arkelon

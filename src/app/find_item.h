@@ -53,8 +53,9 @@ private:
 std::vector<FoundItem> findableItems(const MainState& state);
 
 // The magnifier: refuses without a vault or items, runs the dialog and opens what it hands
-// back as a double click in the list does.
-void findVaultItem(MainState& state, Prompts& prompts, ItemRetrieval& retrieval,
-                   const std::function<std::optional<std::string>(FindItemRules&)>& runDialog);
+// back as a double click in the list does. The chosen item's row in the list, for the window
+// to show; nothing when the list does not show it (another category, a filter).
+std::optional<int> findVaultItem(MainState& state, Prompts& prompts, ItemRetrieval& retrieval,
+                                 const std::function<std::optional<std::string>(FindItemRules&)>& runDialog);
 
 }  // namespace arkelon

@@ -28,7 +28,7 @@ void unableTo(EditContext& context, const char* what, const std::string& name) {
 // The open dialog's filter for files like the item; names without an extension match any file.
 std::string likeFilter(const std::string& name) {
     const std::string extension = storedType(name);
-    return extension.empty() ? "File (*)" : "File (*." + extension + ")";
+    return extension.empty() ? "File (*.*)|*.*||" : "File (*." + extension + ")|*." + extension + "||";
 }
 
 }  // namespace

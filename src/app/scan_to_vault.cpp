@@ -1,5 +1,6 @@
 #include "app/scan_to_vault.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/capture_command.h"
@@ -9,6 +10,8 @@
 
 namespace arkelon {
 
+namespace {
+
 std::string sourceEntryText(const ScanSource& source) {
     const bool scanner = source.type.find("scanner") != std::string::npos;
     std::string device = source.vendor;
@@ -17,10 +20,24 @@ std::string sourceEntryText(const ScanSource& source) {
     return (scanner ? "Scanner: " : "Twain Source: ") + device;
 }
 
+}  // namespace
+
+std::vector<std::string> sourceEntryTexts(const std::vector<ScanSource>& sources) {
+    std::vector<std::string> plain;
+    for (const ScanSource& source : sources) plain.push_back(sourceEntryText(source));
+    std::vector<std::string> entries = plain;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        // An entry that already is the address needs nothing more.
+        if (std::count(plain.begin(), plain.end(), plain[i]) > 1 && !plain[i].ends_with(sources[i].name))
+            entries[i] += " (" + sources[i].name + ")";
+    }
+    return entries;
+}
+
 ScanToVault::ScanToVault(ScanToVaultServices services, const std::string& tempFolder)
     : services_(std::move(services)),
       workFile_(tempFolder + std::string(captureWording(CaptureSource::Scanner).workFile)) {
-    for (const ScanSource& source : services_.scanner.sources()) entries_.push_back(sourceEntryText(source));
+    entries_ = sourceEntryTexts(services_.scanner.sources());
 }
 
 std::string ScanToVault::caption() const {

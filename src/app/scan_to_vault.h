@@ -14,9 +14,10 @@ namespace arkelon {
 class PictureViewer;
 class Prompts;
 
-// "Scanner: " for a device that calls itself a scanner, else "Twain Source: ", then the maker
-// and model (the address when the device names neither).
-std::string sourceEntryText(const ScanSource& source);
+// Per source: "Scanner: " for a device that calls itself a scanner, else "Twain Source: ", then
+// the maker and model (the address when the device names neither). Entries that would read the
+// same, such as two scanners of one model, end in their address, which tells them apart.
+std::vector<std::string> sourceEntryTexts(const std::vector<ScanSource>& sources);
 
 struct ScanToVaultServices {
     Scanner& scanner;

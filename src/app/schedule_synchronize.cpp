@@ -38,7 +38,7 @@ void ScheduleSynchronize::chooseWeekday(int day) {
 void ScheduleSynchronize::open() {
     services_.tip("This should be used to specify your vault to synchronize.");
     RememberedFolder remembered(services_.folders);
-    const auto chosen = remembered.openFile(services_.prompts, {"Select Vault", remembered.folder(), "Vault (*.ddb)", {}});
+    const auto chosen = remembered.openFile(services_.prompts, {"Select Vault", remembered.folder(), "Vault (*.ddb)|*.ddb||", {}});
     // Only plain vaults run unattended.
     if (chosen && !endsWithNoCase(*chosen, "ddbs")) state_.settings.vault = *chosen;
 }

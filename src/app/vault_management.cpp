@@ -94,7 +94,7 @@ void followConversion(std::vector<std::string>& favorites, const std::string& pl
 VaultViewChange openVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
                                  const std::function<void()>& listCleared) {
     if (services.tip) services.tip("This should be used to open another vault.");
-    const auto chosen = folder.openFile(services.prompts, {"Select Vault", "", "Vault (*.ddb *.ddbs)", "*.ddb,*.ddbs"});
+    const auto chosen = folder.openFile(services.prompts, {"Select Vault", "", "Vault (*.ddb,*.ddbs)|*.ddb; *.ddbs||", "*.ddb,*.ddbs"});
     if (!chosen) return {};
     const VaultViewChange change = switchToVault(state, services, *chosen, listCleared);
     if (!state.vault.path.empty()) addFavorite(state.favorites, state.vault.path);
@@ -104,7 +104,7 @@ VaultViewChange openVaultCommand(MainState& state, ListServices& services, Remem
 VaultViewChange newVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
                                 const std::function<void()>& listCleared) {
     if (services.tip) services.tip("This should be used to create new vaults.");
-    const auto chosen = folder.saveFile(services.prompts, {"Create New Vault", "", "Vault (*.ddb)", "*.ddb"});
+    const auto chosen = folder.saveFile(services.prompts, {"Create New Vault", "", "Vault (*.ddb)|*.ddb||", "*.ddb"});
     if (!chosen) return {};
     const auto target = withVaultExtension(*chosen, services.prompts);
     if (!target) return {};

@@ -119,8 +119,9 @@ std::string scanResultText(const std::string& fileName, const ProgramEnd& end) {
 
 void ScanDialogRules::change(const ProgramFolders& folders) {
     RememberedFolder remembered(folders);
+    // Programs here carry no extension.
     const std::optional<std::string> chosen =
-        remembered.openFile(prompts_, {"Select Virus Scanner", {}, "Virus Scanner (*)", {}});
+        remembered.openFile(prompts_, {"Select Virus Scanner", {}, "Virus Scanner (*)|*||", {}});
     if (!chosen) return;
     if (chosen->find('\n') != std::string::npos || characterCount(*chosen) > kMaxScannerPath) {
         showError(prompts_, "The virus scanner's path is too long or holds a line break.     ");

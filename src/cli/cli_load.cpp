@@ -58,7 +58,7 @@ std::variant<SearchCriteria, std::string> criteriaOf(const CliOptions& options) 
     if (options.types && *options.types != "all") {
         if (options.types->size() > kMaxTypesText) return std::string("--types: Too many file extensions.");
         if (!validFileTypes(*options.types) || *options.types == kAllExtensions)
-            return "--types needs three-letter extensions separated by commas, such as jpg,png, not '" +
+            return "--types needs extensions separated by commas, such as jpg,jpeg,png, not '" +
                    *options.types + "'";
         criteria.fileTypes = asciiLower(*options.types);
     }

@@ -21,7 +21,7 @@ constexpr Command kCommands[] = {
     {"load", "load VAULT FOLDER [--types EXT,EXT] [--since DATE] [--until DATE] [--min-size KB | --max-size KB]\n"
              "       [--name TEXT] [--exclude DIR]... [--description TEXT] [--category NAME] [--jobs N]",
      "Searches FOLDER and its subfolders for regular files and stores those that match every criterion\n"
-     "given, as the window's Load does: --types three-letter extensions compared with the end of the\n"
+     "given, as the window's Load does: --types extensions such as jpg,jpeg compared with the end of the\n"
      "file name in any case (default: all); --since and --until the modification day, YYYY-MM-DD, both\n"
      "included; --min-size or --max-size whole KB; --name a text of at most 15 characters that the full\n"
      "path holds, letter case counting; --exclude a folder not to enter (repeatable). Links are not\n"

@@ -128,6 +128,14 @@ FindFilesDialog::FindFilesDialog(FindFiles& rules, QWidget* parent) : QDialog(pa
     connect(button("cancel"), &QAbstractButton::clicked, this, &QDialog::reject);
     showCriteria();
     fitFixedDialog(this);
+    // A filter's controls keep their place while hidden, so ticking a filter moves nothing else.
+    std::vector<QWidget*> toggled{keep_, sizeMode_, sizeValue_, kb_, nameText_};
+    toggled.insert(toggled.end(), std::begin(dates_), std::end(dates_));
+    for (QWidget* widget : toggled) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
 }
 
 FindFilesDialog::~FindFilesDialog() = default;

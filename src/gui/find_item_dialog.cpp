@@ -8,11 +8,16 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/bitmap_button.h"
 #include "gui/qt_look.h"
 
 namespace arkelon {
+
+namespace {
+constexpr int kColumnWidths[] = {140, 170, 140, 140, 70};
+}  // namespace
 
 // The shown results, read on demand: a reset costs nothing however many rows match.
 class FoundItemsModel final : public QAbstractTableModel {
@@ -66,8 +71,7 @@ FindItemDialog::FindItemDialog(FindItemRules& rules, QWidget* parent) : QDialog(
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->header()->setStretchLastSection(false);
-    const int widths[] = {140, 170, 140, 140, 70};
-    for (int column = 0; column < 5; ++column) view_->setColumnWidth(column, widths[column]);
+    for (int column = 0; column < 5; ++column) view_->setColumnWidth(column, kColumnWidths[column]);
     view_->setMinimumSize(680, 300);
     view_->setStyleSheet("QTreeView { color: yellow; background-color: navy; }");
     view_->installEventFilter(this);
@@ -121,6 +125,9 @@ void FindItemDialog::textEdited(const QString& text) {
 void FindItemDialog::showSelection() {
     showing_ = true;
     model_->refresh();
+    // The names are what the list is for: never cut one.
+    view_->resizeColumnToContents(0);
+    view_->setColumnWidth(0, std::max(kColumnWidths[0], view_->columnWidth(0)));
     if (rules_.selected() >= 0) {
         const QModelIndex index = model_->index(rules_.selected(), 0);
         view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -418,8 +418,11 @@ void MainWindow::iconClicked(int id) {
         }
         case kFavorites: vaultCommand(id); break;
         case kFind:
-            findVaultItem(state_, services_.prompts, *retrieval_,
-                          [this](FindItemRules& rules) { return runFindItemDialog(rules, this); });
+            if (const auto row = findVaultItem(state_, services_.prompts, *retrieval_,
+                                               [this](FindItemRules& rules) { return runFindItemDialog(rules, this); })) {
+                highlightRow(*row);
+                list_->setFocus();
+            }
             break;
         default: break;
     }

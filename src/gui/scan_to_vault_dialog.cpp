@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <thread>
 
 #include "gui/bitmap_button.h"
@@ -27,17 +28,19 @@ bool savePage(const ScannedPage& page, const std::string& path) {
 ScanToVaultDialog::ScanToVaultDialog(ScanToVaultServices services, const std::string& tempFolder, QWidget* parent)
     : QDialog(parent), scanner_(services.scanner), model_(std::move(services), tempFolder) {
     setWindowTitle(qText(model_.caption()));
-    setFixedSize(kWidth, kHeight);
     list_ = new QComboBox(this);
     list_->setObjectName("sources");
     list_->setFont(boldArial16());
     list_->setToolTip("available scanners");
-    list_->setGeometry(24, 20, kWidth - 50, 28);
     for (const std::string& entry : model_.entries()) list_->addItem(qText(entry));
+    // Entries that carry a device address are long; the dialog grows so none is cut.
+    const int width = std::max(kWidth, list_->sizeHint().width() + 50);
+    setFixedSize(width, kHeight);
+    list_->setGeometry(24, 20, width - 50, 28);
     scan_ = namedButton("Scan", {249, 248, 250, 247}, "scan", "scan directly into vault", this);
     cancel_ = namedButton("Cancel", {229, 228, 230, 227}, "cancel", "cancel", this);
     scan_->setGeometry(24, kHeight - 47, 70, 21);
-    cancel_->setGeometry(kWidth - 26 - 70, kHeight - 47, 70, 21);
+    cancel_->setGeometry(width - 26 - 70, kHeight - 47, 70, 21);
     connect(list_, &QComboBox::activated, this, [this](int index) { model_.select(static_cast<size_t>(index)); });
     connect(scan_, &QAbstractButton::clicked, this, [this] { scan(); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { reject(); });

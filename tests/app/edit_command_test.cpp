@@ -265,7 +265,7 @@ TEST_F(SyncLocationTest, MovesOnlyTheEditedRevision) {
 
     ASSERT_EQ(prompts.shown().at(0).kind, "open");
     EXPECT_EQ(prompts.shown()[0].title, "Update Vault Item's Synchronize Location ");
-    EXPECT_EQ(prompts.shown()[0].text, "File (*.doc)");
+    EXPECT_EQ(prompts.shown()[0].text, "File (*.doc)|*.doc||");
     EXPECT_EQ(prompts.shown()[0].initialFolder, folders.program());
     EXPECT_EQ(column("count()", target, 2), "1");
     EXPECT_EQ(column("shortname", target, 2), "tax.doc");
@@ -302,7 +302,7 @@ TEST_F(SyncLocationTest, ANameWithoutExtensionAcceptsAnyFile) {
     const std::string target = chosen("Makefile");
     prompts.queue(std::optional<std::string>(target));
     editOne("/bin.d/Makefile", 1, EditChoice::SyncLocation);
-    EXPECT_EQ(prompts.shown().at(0).text, "File (*)");
+    EXPECT_EQ(prompts.shown().at(0).text, "File (*.*)|*.*||");
     EXPECT_EQ(column("count()", target, 1), "1");
 }
 

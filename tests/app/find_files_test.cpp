@@ -59,7 +59,7 @@ TEST_F(FindFilesTest, FieldsAreBroughtIntoRangeAfterTheirMessages) {
     EXPECT_EQ(rules.sizeEntered(0), 1);
     EXPECT_EQ(rules.sizeEntered(100001), 100000);
     EXPECT_EQ(rules.sizeEntered(5), 5);
-    EXPECT_EQ(rules.nameEntered("ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ"), "ÄÄÄÄÄÄÄÄÄÄÄÄ");
+    EXPECT_EQ(rules.nameEntered("ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ"), "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ");
     EXPECT_EQ(rules.nameEntered("fifteen-chars-x"), "fifteen-chars-x");
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Min Search Size is: 1 KB.      ",
                                                          "Max Search Size is: 100000 KB.      ",
@@ -113,7 +113,9 @@ TEST_F(FindFilesTest, TheSummaryPageEscapesEveryTextItShows) {
 
 TEST_F(FindFilesTest, FindChecksSearchesAndOffersToSave) {
     FindFiles rules = make();
-    EXPECT_FALSE(rules.findEnabled());
+    // The root it starts with is a folder to search like any other.
+    EXPECT_EQ(rules.criteria().startFolder, "/");
+    EXPECT_TRUE(rules.findEnabled());
     prompts.queue(std::optional<std::string>(dir.file("pc")));
     rules.chooseStartFolder();
     EXPECT_TRUE(rules.findEnabled());
@@ -195,8 +197,9 @@ TEST(FileFormatsTest, BuiltInListsAndTheOwnList) {
     FileFormats own("mp3,wav", prompts);
     EXPECT_TRUE(own.ownList());
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"", std::nullopt},       {std::string(63, 'a'), std::nullopt}, {"jpg,", std::nullopt},
-        {"jp,gif", std::nullopt}, {"all extensions", std::nullopt},     {"JPG,Gif", "jpg,gif"},
+        {"", std::nullopt},           {std::string(63, 'a'), std::nullopt}, {"jpg,", std::nullopt},
+        {"jpg,,gif", std::nullopt},   {"all extensions", std::nullopt},     {"JPG,Gif", "jpg,gif"},
+        {"jpeg,MP3,7z", "jpeg,mp3,7z"}, {"c,h", "c,h"},
     };
     for (const auto& [text, expected] : cases) {
         own.setOwnText(text);
@@ -205,12 +208,12 @@ TEST(FileFormatsTest, BuiltInListsAndTheOwnList) {
     EXPECT_EQ(prompts.texts(),
               (std::vector<std::string>{
                   "Please enter at least one extenstion first.    ", "Too many file extensions.     ",
-                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \n3 letters for each, comma "
-                  "after each (except the very last one)    ",
-                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \n3 letters for each, comma "
-                  "after each (except the very last one)    ",
-                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \n3 letters for each, comma "
-                  "after each (except the very last one)    "}));
+                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \nletters or digits for each, "
+                  "comma after each (except the very last one)    ",
+                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \nletters or digits for each, "
+                  "comma after each (except the very last one)    ",
+                  "Please verify your file extensions. Proper Format: ext,ext,ext,ext    \nletters or digits for each, "
+                  "comma after each (except the very last one)    "}));
     own.setOwnList(false);
     EXPECT_EQ(own.save(), "all extensions");
 }

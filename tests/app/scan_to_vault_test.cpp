@@ -66,6 +66,16 @@ TEST_F(ScanToVaultTest, SourcesAreListedAsScannersOrDrivers) {
     EXPECT_FALSE(none.startScan());
 }
 
+TEST_F(ScanToVaultTest, TwoScannersOfOneModelAreToldApartByTheirAddress) {
+    const ScanSource second{"plustek:libusb:001:007", "Plustek", "OpticSlim", "flatbed scanner"};
+    scanner.list = {kFlatbed, kVirtual, second, {"net:host:x", "", "", "scanner"}};
+    ScanToVault scan = dialog();
+    EXPECT_EQ(scan.entries(), (std::vector<std::string>{"Scanner: Plustek OpticSlim (plustek:libusb:001:004)",
+                                                        "Twain Source: Noname frontend-tester",
+                                                        "Scanner: Plustek OpticSlim (plustek:libusb:001:007)",
+                                                        "Scanner: net:host:x"}));
+}
+
 TEST_F(ScanToVaultTest, AScannerThatIsOffKeepsTheDialogAndTheOldPage) {
     scanner.list = {kFlatbed};
     scanner.on = false;

@@ -86,7 +86,7 @@ TEST_F(CliSearchTest, LoadStoresEmptyFilesWithEmptyContentThatExtractsAsEmpty) {
 
 TEST_F(CliSearchTest, LoadRefusesCriteriaTheWindowWouldRefuse) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--types", "jpg,"},          {"--types", "jpeg"},       {"--since", "2007-02-30"},
+        {"--types", "jpg,"},          {"--types", "jp g"},      {"--since", "2007-02-30"},
         {"--since", "2008-01-01", "--until", "2007-12-31"},     {"--min-size", "0"},
         {"--max-size", "100001"},     {"--min-size", "1", "--max-size", "9"},
         {"--name", "sixteen-chars-xx"}, {"--name", ""},

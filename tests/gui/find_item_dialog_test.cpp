@@ -56,5 +56,25 @@ TEST(FindItemDialogTest, TypingListsMatchesAndKeysMoveTheSelection) {
     EXPECT_TRUE(prompts.texts().empty());
 }
 
+TEST(FindItemDialogTest, TheFileNameColumnShowsWholeNames) {
+    test::ensureQApplication();
+    test::ScriptedPrompts prompts;
+    const std::string longName = "quarterly-report-for-the-board-2026-final.pdf";
+    FindItemRules rules({{"/d/" + longName + "|1", longName, "q", "none", "none", "1"},
+                         {"/d/qa.txt|1", "qa.txt", "q", "none", "none", "1"}},
+                        prompts);
+    FindItemDialog dialog(rules);
+    dialog.show();
+    QTest::keyClicks(dialog.textField(), "qa");
+    ASSERT_EQ(dialog.resultView()->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.resultView()->columnWidth(0), 140);
+    dialog.textField()->clear();
+    QTest::keyClicks(dialog.textField(), "rt");
+    ASSERT_EQ(dialog.resultView()->model()->rowCount(), 1);
+    const QFontMetrics metrics(dialog.resultView()->font());
+    EXPECT_GT(dialog.resultView()->columnWidth(0), metrics.horizontalAdvance(QString::fromStdString(longName)));
+    EXPECT_EQ(dialog.resultView()->columnWidth(1), 170);
+}
+
 }  // namespace
 }  // namespace arkelon

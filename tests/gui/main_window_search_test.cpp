@@ -1,9 +1,12 @@
 // The Load button and the magnifier on the real main window, offscreen, with their dialogs.
 #include <QCheckBox>
+#include <QLayout>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <map>
 
 #include "gui/file_formats_dialog.h"
 #include "gui/find_files_dialog.h"
@@ -49,7 +52,8 @@ TEST_F(MainWindowSearchTest, LoadFindsStrikesAndLoads) {
     for (int question = 0; question < 3; ++question) prompts.queue(Answer::No);
     onNextModal<FindFilesDialog>([](FindFilesDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Find Files");
-        EXPECT_FALSE(dialog->button("find")->isEnabled());
+        EXPECT_EQ(dialog->startFolderText()->text(), "/");
+        EXPECT_TRUE(dialog->button("find")->isEnabled());
         QTest::mouseClick(dialog->button("new"), Qt::LeftButton);
         EXPECT_TRUE(dialog->button("find")->isEnabled());
         onNextModal<PathListDialog>([](PathListDialog* list) {
@@ -99,6 +103,45 @@ TEST_F(MainWindowSearchTest, FindFilesControlsFollowTheirFilters) {
     EXPECT_EQ(dialogPrompts.texts(), std::vector<std::string>{"Min Search Size is: 1 KB.      "});
 }
 
+TEST_F(MainWindowSearchTest, TickingAFilterMovesNoOtherControl) {
+    test::ScriptedPrompts dialogPrompts;
+    FindFiles rules({dialogPrompts, folders, {}, {}, {}, {}, ""}, {2026, 12, 17});
+    FindFilesDialog dialog(rules);
+    dialog.show();
+    const auto places = [&dialog] {
+        dialog.layout()->activate();
+        std::map<QWidget*, QRect> shown;
+        for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) shown[child] = child->geometry();
+        return shown;
+    };
+    const auto before = places();
+    for (QCheckBox* box : {dialog.sizeBox(), dialog.dateBox(), dialog.nameBox()}) {
+        SCOPED_TRACE(box->text().toStdString());
+        box->click();
+        const auto ticked = places();
+        for (const auto& [widget, place] : before) EXPECT_EQ(ticked.at(widget), place) << widget->metaObject()->className();
+        box->click();
+        EXPECT_EQ(places(), before);
+    }
+    EXPECT_TRUE(dialogPrompts.texts().empty());
+}
+
+TEST_F(MainWindowSearchTest, TheNameFieldHoldsFifteenCharacters) {
+    test::ScriptedPrompts dialogPrompts;
+    FindFiles rules({dialogPrompts, folders, {}, {}, {}, {}, ""}, {2026, 12, 17});
+    FindFilesDialog dialog(rules);
+    dialog.show();
+    dialog.nameBox()->click();
+    QTest::keyClicks(dialog.nameField(), "invoice-2026-03");
+    EXPECT_EQ(dialog.nameField()->text(), "invoice-2026-03");
+    EXPECT_TRUE(dialogPrompts.texts().empty());
+    QTest::keyClicks(dialog.nameField(), "x");
+    EXPECT_EQ(dialog.nameField()->text(), "invoice-2026-03");
+    EXPECT_EQ(rules.criteria().nameText, "invoice-2026-03");
+    EXPECT_EQ(dialogPrompts.texts(), std::vector<std::string>{"Max file name search size is: 15 characters.     "});
+}
+
 TEST_F(MainWindowSearchTest, FormatsAndSavedSearchesDialogs) {
     test::ScriptedPrompts dialogPrompts;
     FileFormats formats("jpg", dialogPrompts);
@@ -111,6 +154,14 @@ TEST_F(MainWindowSearchTest, FormatsAndSavedSearchesDialogs) {
     QTest::keyClicks(formatsDialog.ownField(), "PNG,Tif");
     QTest::mouseClick(formatsDialog.saveButton(), Qt::LeftButton);
     EXPECT_EQ(formatsDialog.chosen(), "png,tif");
+    FileFormats longer("jpg", dialogPrompts);
+    FileFormatsDialog longerDialog(longer);
+    longerDialog.show();
+    longerDialog.ownBox()->click();
+    QTest::keyClicks(longerDialog.ownField(), "JPEG,mp3,7z");
+    QTest::mouseClick(longerDialog.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(longerDialog.chosen(), "jpeg,mp3,7z");
+    EXPECT_TRUE(dialogPrompts.texts().empty());
 
     const std::string ini = dir.file("search.ini");
     dir.write("search.ini", "Dirs:/a\nFast:Fast\nDirs:/b\nKcur:Yes\nFast:Normal\n");
@@ -166,6 +217,31 @@ TEST_F(MainWindowSearchTest, TheMagnifierOpensWhatIsChosen) {
     // The fixture's rows hold no real content: the open of the chosen revision is what says so.
     EXPECT_EQ(prompts.texts(),
               std::vector<std::string>{"Unable to extract: item02.txt.     \nError: The item's content is damaged"});
+    window->hide();
+}
+
+TEST_F(MainWindowSearchTest, TheMagnifierShowsThePickedItemInTheList) {
+    auto window = open(vaultOfItems(80));
+    window->resize(800, 500);
+    window->show();
+    QLabel* magnifier = nullptr;
+    for (auto* icon : window->findChildren<QLabel*>())
+        if (icon->toolTip() == "find vault item") magnifier = icon;
+    ASSERT_NE(magnifier, nullptr);
+    onNextModal<FindItemDialog>([](FindItemDialog* dialog) {
+        QTest::keyClicks(dialog->textField(), "item75");
+        ASSERT_EQ(dialog->resultView()->model()->rowCount(), 1);
+        QTest::keyClick(dialog->textField(), Qt::Key_Down);
+        QTest::mouseClick(dialog->extractButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(magnifier, Qt::LeftButton);
+
+    QTreeView* list = window->listView();
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), "item75.txt");
+    EXPECT_EQ(list->currentIndex().row(), selected.front().row());
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(selected.front())));
     window->hide();
 }
 

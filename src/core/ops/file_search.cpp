@@ -69,11 +69,17 @@ std::optional<unsigned long> fileSystemType(int fd) {
     return static_cast<unsigned long>(info.f_type);
 }
 
+// A three-letter type is the path's last three characters, with or without a dot before them
+// (so "notajpg" is a jpg). A type of another length has to be the whole extension: "c" must not
+// find every name that ends in a c.
 bool typeMatches(std::string_view path, const std::vector<std::string>& entries) {
     if (entries.empty()) return true;
-    if (path.size() < 3) return false;
-    const std::string end = asciiLower(path.substr(path.size() - 3));
-    return std::find(entries.begin(), entries.end(), end) != entries.end();
+    return std::any_of(entries.begin(), entries.end(), [path](const std::string& entry) {
+        if (entry.empty()) return false;
+        if (entry.size() == 3) return endsWithNoCase(path, entry);
+        return path.size() > entry.size() && path[path.size() - entry.size() - 1] == '.' &&
+               endsWithNoCase(path, entry);
+    });
 }
 
 bool dateMatches(time_t modified, const SearchCriteria& criteria) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 
 #include "core/common/file_bytes.h"
@@ -172,14 +173,12 @@ void applySavedSearch(SearchCriteria& criteria, const SavedSearch& record, const
 bool validFileTypes(std::string_view text) {
     if (text == kAllExtensions) return true;
     if (text.empty()) return false;
+    // Extensions such as jpeg, mp3 or 7z, not only three letters.
     size_t at = 0;
     for (;;) {
-        if (at + 3 > text.size()) return false;
-        for (size_t k = at; k < at + 3; ++k) {
-            const char c = text[k];
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-        }
-        at += 3;
+        const size_t start = at;
+        while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
+        if (at == start) return false;
         if (at == text.size()) return true;
         if (text[at] != ',') return false;
         ++at;

@@ -13,7 +13,6 @@ inline constexpr int kMaxSearchKb = 100000;
 inline constexpr int kDefaultSearchKb = 1000;
 // Characters, not bytes.
 inline constexpr size_t kMaxNameText = 15;
-inline constexpr size_t kNameTextCut = 12;
 inline constexpr size_t kMaxStartFolder = 1000;
 
 struct SearchDate {
@@ -28,7 +27,7 @@ enum class SizeMode { AtLeast, AtMost };
 struct SearchCriteria {
     std::string startFolder = "/";
     std::vector<std::string> excludedFolders;
-    // "all extensions", or three-letter extensions joined by commas.
+    // "all extensions", or extensions joined by commas.
     std::string fileTypes = "jpg";
     bool dateFilter = false;
     SearchDate from;

@@ -14,7 +14,9 @@ enum class Icon { Error, Question, Information, Warning };
 enum class Buttons { YesNo, YesNoCancel };
 enum class Answer { Yes, No, Cancel };
 
-// A file dialog's request. The filter uses the dialog's own syntax, e.g. "Vault (*.ddb *.ddbs)".
+// A file dialog's request. The filter lists label and patterns pairs, each ended by "|", e.g.
+// "Vault (*.ddb,*.ddbs)|*.ddb; *.ddbs||" (core/common/file_filter.h reads it). A default name
+// that is a pattern such as "*.ddb" only repeats the filter.
 struct FileRequest {
     std::string title;
     std::string initialFolder;

@@ -98,6 +98,9 @@ TEST_F(FileSearchTest, MatchesWhatFindMatchesWithTheSamePredicates) {
         // A substring of the types text is no type: x,gi must not pass for "jpg,gif".
         {"two types", [](SearchCriteria& c) { c.fileTypes = "jpg,gif"; }, "\\( -iname '*jpg' -o -iname '*gif' \\)"},
         {"own list in capitals", [](SearchCriteria& c) { c.fileTypes = "JPG"; }, "-iname '*jpg'"},
+        // Other lengths are whole extensions: "peg" ends photo.jpeg, but "pe" and "e" are no extension of it.
+        {"longer and shorter types", [](SearchCriteria& c) { c.fileTypes = "jpeg,gi,e,png"; },
+         "\\( -iname '*.jpeg' -o -iname '*.gi' -o -iname '*.e' -o -iname '*png' \\)"},
         {"at least 1 KB",
          [](SearchCriteria& c) {
              c.sizeFilter = true;

@@ -89,7 +89,7 @@ TEST_F(SavedSearchTest, RecordsWrittenElsewhereReadAndLoad) {
     dir.write("search.ini",
               "Dirs:C:\\Data\r\nDire:" + longFolders + "\r\nFmon:3\r\nFdat:7\r\nFyer:2007\r\nTmon:4\r\nTdat:1\r\n"
               "Tyer:2008\r\nKcur:Yes\r\nSize:at most 50\r\nName:a\r\nFilt:JPG\r\nFast:Fast\r\n"
-              "Dirs:/x\r\nSize:at least garbage\r\nName:twenty-characters-xx\r\nFilt:jp,x\r\nFast:Normal\r\n"
+              "Dirs:/x\r\nSize:at least garbage\r\nName:twenty-characters-xx\r\nFilt:jp;x\r\nFast:Normal\r\n"
               "Dirs:/unfinished\r\n");
     const std::vector<SavedSearch> records = readSavedSearches(ini);
     ASSERT_EQ(records.size(), 2u);
@@ -169,8 +169,10 @@ TEST(SavedSearchDates, MonthLengthsAndLeapYears) {
     EXPECT_EQ(daysInMonth(2, 2000), 29);
     EXPECT_EQ(daysInMonth(4, 2026), 30);
     EXPECT_EQ(clampedDay({2025, 2, 31}), (SearchDate{2025, 2, 28}));
-    EXPECT_TRUE(validFileTypes("jpg,GIF"));
-    for (const char* bad : {"", "jp", "jpg,", "jpg,,gif", "jpgs", "mp3", "jpg gif"}) EXPECT_FALSE(validFileTypes(bad)) << bad;
+    for (const char* good : {"jpg,GIF", "jp", "jpeg", "mp3", "7z,c,h", "all extensions"})
+        EXPECT_TRUE(validFileTypes(good)) << good;
+    for (const char* bad : {"", "jpg,", ",jpg", "jpg,,gif", "jpg gif", ".jpg", "jpg;gif", "j*g"})
+        EXPECT_FALSE(validFileTypes(bad)) << bad;
 }
 
 }  // namespace
