@@ -111,11 +111,12 @@ public:
         for (size_t index = told_; index < files_.size(); ++index)
             if (!ends_.contains(index)) ends_[index] = {std::nullopt, cancelledLine(files_[index])};
         tellInOrder();
+        // After a cancel the log names every file: first those not stored, then the others.
+        if (cancelled_) log_.insert(log_.end(), added_.begin(), added_.end());
         return cancelled_;
     }
 
-    // What was not stored; after a cancel, what became of every file.
-    const std::vector<std::string>& log() const { return cancelled_ ? everyLine_ : log_; }
+    const std::vector<std::string>& log() const { return log_; }
     bool allShown() const { return allShown_; }
 
 private:
@@ -179,12 +180,11 @@ private:
         for (auto next = ends_.find(told_); next != ends_.end(); next = ends_.find(++told_)) {
             FileEnd& end = next->second;
             if (end.stored) {
-                everyLine_.push_back(addedLine(files_[told_]));
+                added_.push_back(addedLine(files_[told_]));
                 const bool listed = shownCategory_ == choices_.category || shownCategory_ == kAllCategories;
                 if (!listed) allShown_ = false;
                 fresh.items.push_back({std::move(*end.stored), listed, false});
             } else {
-                everyLine_.push_back(end.line);
                 log_.push_back(std::move(end.line));
             }
             ends_.erase(next);
@@ -214,7 +214,7 @@ private:
     std::vector<size_t> engineIndex_;
     std::map<size_t, FileEnd> ends_;
     std::vector<std::string> log_;
-    std::vector<std::string> everyLine_;
+    std::vector<std::string> added_;
     size_t submitted_ = 0;
     size_t reported_ = 0;
     size_t refusedHere_ = 0;

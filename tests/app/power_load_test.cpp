@@ -117,12 +117,18 @@ TEST_F(PowerLoadTest, EscapeHoldsTheLoadAndYesLogsEveryFileStoredOrCancelled) {
     EXPECT_EQ(resultLog.shown[0].caption, "Arkelon Darar Uvid Log");
     const std::vector<std::string>& lines = resultLog.shown[0].lines;
     ASSERT_EQ(lines.size(), kFiles);
-    // In the order of the files, each stored or cancelled.
+    // The files not stored first, then those stored, each in the order of the files.
+    std::vector<std::string> expected;
+    std::vector<std::string> added;
     for (size_t i = 0; i < kFiles; ++i) {
         const std::string name = "g" + std::to_string(1000 + i) + ".jpg";
-        const bool inVault = std::find(stored.begin(), stored.end(), files[i]) != stored.end();
-        EXPECT_EQ(lines[i], inVault ? "Added: " + name + "." : "Unable to add: " + name + ". Cancelled.");
+        if (std::find(stored.begin(), stored.end(), files[i]) != stored.end())
+            added.push_back("Added: " + name + ".");
+        else
+            expected.push_back("Unable to add: " + name + ". Cancelled.");
     }
+    expected.insert(expected.end(), added.begin(), added.end());
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(logActions(), "");
 }
 

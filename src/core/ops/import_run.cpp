@@ -65,11 +65,11 @@ ItemRecord storedRecord(const std::string& path, const StoreFileResult& result) 
     return record;
 }
 
-// A stopped import names what it wrote and what it left out.
+// A stopped import names what it left out, then what it wrote.
 void nameEveryEntry(ImportResult& result, const std::vector<std::string>& left) {
+    for (const std::string& fileName : left) result.log.push_back("Unable to import " + fileName + ". Cancelled.");
     for (const std::vector<ItemRecord>* written : {&result.imported, &result.replaced})
         for (const ItemRecord& record : *written) result.log.push_back("Imported: " + shortName(record.name) + ".");
-    for (const std::string& fileName : left) result.log.push_back("Unable to import " + fileName + ". Cancelled.");
 }
 
 std::string vaultKeyFileName(const std::string& key) {

@@ -249,8 +249,8 @@ TEST(ImportVault, AStopAskedBetweenRowsGoesOnOrNamesEveryRow) {
         }
         EXPECT_EQ(column(world.vault, "select name || '|' || revision from vault"),
                   std::vector<std::string>{"/docs/a.txt|2"});
-        EXPECT_EQ(result.log, (std::vector<std::string>{"Imported: a.txt.", "Unable to import a.txt. Cancelled.",
-                                                        "Unable to import b.txt. Cancelled."}));
+        EXPECT_EQ(result.log, (std::vector<std::string>{"Unable to import a.txt. Cancelled.",
+                                                        "Unable to import b.txt. Cancelled.", "Imported: a.txt."}));
     }
 }
 
