@@ -97,8 +97,10 @@ public:
             takeReports(kReportWait);
             if (!cancelled_ && progress.takeEscape()) {
                 // Nothing is stored while the question is open, and the status line shows
-                // what was.
+                // what was. A big file being written is finished first.
+                progress.setWaitCursor(true);
                 engine_.pause();
+                progress.setWaitCursor(false);
                 takeReports(std::chrono::milliseconds(0));
                 cancelled_ = confirmCancel(context_.services.prompts);
                 if (cancelled_)
