@@ -92,37 +92,51 @@ public:
     // Runs until every file has its end; true when the user cancelled.
     bool run() {
         Progress& progress = context_.services.progress;
-        Prompts& prompts = context_.services.prompts;
-        bool cancelled = false;
         while (!engine_.done()) {
-            if (!cancelled) submitAhead();
-            for (StoreReport& report : engine_.takeReports(kReportWait)) {
-                ++reported_;
-                const size_t index = engineIndex_[report.index];
-                const std::string& path = files_[index];
-                if (report.result.status == StoreStatus::Stored)
-                    ends_[index] = {rowOf(path, report.result), {}};
+            if (!cancelled_) submitAhead();
+            takeReports(kReportWait);
+            if (!cancelled_ && progress.takeEscape()) {
+                // Nothing is stored while the question is open, and the status line shows
+                // what was. A big file being written is finished first.
+                progress.setWaitCursor(true);
+                engine_.pause();
+                progress.setWaitCursor(false);
+                takeReports(std::chrono::milliseconds(0));
+                cancelled_ = confirmCancel(context_.services.prompts);
+                if (cancelled_)
+                    engine_.cancel();
                 else
-                    ends_[index] = {std::nullopt, loadLogLine(path, report.result)};
-            }
-            tellInOrder();
-            showProgress();
-            if (!cancelled && userCancelled(progress, prompts)) {
-                cancelled = true;
-                engine_.cancel();
+                    engine_.resume();
             }
         }
         // Files the engine never reached after a cancel are not in the vault.
         for (size_t index = told_; index < files_.size(); ++index)
-            if (!ends_.contains(index)) ends_[index] = {std::nullopt, unableToAdd(files_[index])};
+            if (!ends_.contains(index)) ends_[index] = {std::nullopt, cancelledLine(files_[index])};
         tellInOrder();
-        return cancelled;
+        // After a cancel the log names every file: first those not stored, then the others.
+        if (cancelled_) log_.insert(log_.end(), added_.begin(), added_.end());
+        return cancelled_;
     }
 
     const std::vector<std::string>& log() const { return log_; }
     bool allShown() const { return allShown_; }
 
 private:
+    void takeReports(std::chrono::milliseconds wait) {
+        for (StoreReport& report : engine_.takeReports(wait)) {
+            ++reported_;
+            const size_t index = engineIndex_[report.index];
+            const std::string& path = files_[index];
+            if (report.result.status == StoreStatus::Stored)
+                ends_[index] = {rowOf(path, report.result), {}};
+            else
+                ends_[index] = {std::nullopt, loadLogLine(path, report.result)};
+            lastEnded_ = index;
+        }
+        tellInOrder();
+        showProgress();
+    }
+
     std::string descriptionOf(const std::string& path) const {
         return choices_.folderAsDescription ? std::string(folderPart(path)) : choices_.description;
     }
@@ -157,6 +171,7 @@ private:
 
     void refuse(size_t index, std::string line) {
         ++refusedHere_;
+        lastEnded_ = index;
         ends_[index] = {std::nullopt, std::move(line)};
     }
 
@@ -167,6 +182,7 @@ private:
         for (auto next = ends_.find(told_); next != ends_.end(); next = ends_.find(++told_)) {
             FileEnd& end = next->second;
             if (end.stored) {
+                added_.push_back(addedLine(files_[told_]));
                 const bool listed = shownCategory_ == choices_.category || shownCategory_ == kAllCategories;
                 if (!listed) allShown_ = false;
                 fresh.items.push_back({std::move(*end.stored), listed, false});
@@ -180,12 +196,13 @@ private:
         tellListChanged(context_);
     }
 
+    // Counts every file that has its end, also those that finished ahead of the list's order.
     void showProgress() {
         Progress& progress = context_.services.progress;
-        const size_t shown = std::min(told_, files_.size() - 1);
-        progress.setStatus(kind_.verb + std::to_string(told_) + " ( " + shortName(files_[shown]) + " ) from a list of " +
-                           std::to_string(files_.size()) + "...");
-        progress.setPosition(static_cast<int>(told_));
+        const size_t ended = told_ + ends_.size();
+        progress.setStatus(kind_.verb + std::to_string(ended) + " ( " + shortName(files_[lastEnded_]) +
+                           " ) from a list of " + std::to_string(files_.size()) + "...");
+        progress.setPosition(static_cast<int>(ended));
         progress.repaint();
     }
 
@@ -199,11 +216,14 @@ private:
     std::vector<size_t> engineIndex_;
     std::map<size_t, FileEnd> ends_;
     std::vector<std::string> log_;
+    std::vector<std::string> added_;
     size_t submitted_ = 0;
     size_t reported_ = 0;
     size_t refusedHere_ = 0;
     size_t told_ = 0;
+    size_t lastEnded_ = 0;
     bool allShown_ = true;
+    bool cancelled_ = false;
 };
 
 }  // namespace

@@ -180,9 +180,9 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
                            std::to_string(keys.size()));
         progress.setPosition(static_cast<int>(done - 1));
         progress.repaint();
-        if (!progress.takeEscape()) return true;
-        return !askYesNo(prompts, "Do you want to cancel importing files?     ");
+        return !progress.takeEscape();
     };
+    const ImportStop stop = [&] { return askYesNo(prompts, "Do you want to cancel importing files?     "); };
     OpenVault& vault = context_.state.vault;
     ArchiveImport archive{kind_, sourcePath_, vault.path, temp, context_.state.filters,
                           std::max(1u, std::thread::hardware_concurrency())};
@@ -203,8 +203,8 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
     };
     archive.emptyFile = [&](const std::string&) { showError(prompts, "File is empty.     "); };
     const ImportResult result = kind_ == ImportSourceKind::Vault
-                                    ? importVaultRows(source_.get(), vault.connection.get(), keys, tick)
-                                    : importArchiveEntries(archive, keys, tick);
+                                    ? importVaultRows(source_.get(), vault.connection.get(), keys, tick, stop)
+                                    : importArchiveEntries(archive, keys, tick, stop);
     progress.setStatus("");
     progress.setPosition(0);
     progress.showBar(false);

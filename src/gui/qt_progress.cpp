@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 
 #include "gui/qt_look.h"
@@ -54,8 +55,11 @@ bool QtProgress::takeEscape() {
 }
 
 bool QtProgress::eventFilter(QObject* watched, QEvent* event) {
-    // Escape belongs to the running command only while one shows its progress bar.
-    if (busy_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Escape belongs to the running command only while one shows its progress bar, and never
+    // to a box it opened: the cancel question itself answers Escape with No, and a press kept
+    // for later would ask it again at once.
+    if (busy_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         escape_ = true;
         return true;
     }

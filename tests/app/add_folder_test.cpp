@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "app/vault_keys.h"
 #include "core/crypto/vault_encryption.h"
@@ -218,35 +220,84 @@ TEST_F(FolderLoadTest, OneWorkerAndFourStoreTheSameRows) {
     EXPECT_TRUE(resultLog.shown.empty());
 }
 
-TEST_F(FolderLoadTest, CancellingKeepsExactlyWhatWasReportedAdded) {
-    constexpr int kFiles = 400;
-    for (int i = 0; i < kFiles; ++i)
+// Escape at the load's first look at the keyboard: more files than the load hands over before
+// that look, so that some are certainly not taken yet.
+TEST_F(FolderLoadTest, EscapeHoldsTheLoadWhileAskedYesStopsBetweenFilesNoGoesOn) {
+    constexpr size_t kFiles = 300;
+    for (size_t i = 0; i < kFiles; ++i)
         put("f" + std::to_string(1000 + i) + ".txt", std::string(20000, static_cast<char>('a' + i % 26)) + std::to_string(i));
-    answer(false, false, false);
-    progress.escapes = 1;
-    prompts.queue(Answer::Yes);  // do you want to cancel?
-    run(folder());
+    struct Case {
+        unsigned workers;
+        Answer answer;
+    };
+    for (const Case c : {Case{1, Answer::Yes}, Case{4, Answer::Yes}, Case{4, Answer::No}}) {
+        SCOPED_TRACE(std::to_string(c.workers) + (c.answer == Answer::Yes ? " workers, Yes" : " workers, No"));
+        state.vault.connection.close();
+        state.list.clear();
+        path = dir.file("v" + std::to_string(c.workers) + (c.answer == Answer::Yes ? "y" : "n") + ".ddb");
+        test::writeEmptyVault(path);
+        load();
+        state.boost = static_cast<int>(c.workers);
+        const size_t logsBefore = resultLog.shown.size();
+        const size_t asksBefore = prompts.shown().size();
 
-    const std::vector<std::string> texts = prompts.texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Do you want to cancel?     "), texts.end());
-    const std::vector<std::string> stored = storedNames();
-    EXPECT_LT(stored.size(), static_cast<size_t>(kFiles));
-    // What the list shows is what the vault holds, and every other file has its line.
-    std::vector<std::string> listed;
-    for (const std::string& key : shownKeys()) listed.push_back(key.substr(0, key.rfind('|')));
-    EXPECT_EQ(listed, stored);
-    ASSERT_EQ(resultLog.shown.size(), 1u);
-    const std::vector<std::string>& lines = resultLog.shown[0].lines;
-    EXPECT_EQ(lines.size() + stored.size(), static_cast<size_t>(kFiles));
-    const std::set<std::string> storedSet(stored.begin(), stored.end());
-    for (const std::string& line : lines) {
-        ASSERT_TRUE(line.starts_with("Unable to add: f")) << line;
-        const std::string name = line.substr(std::string("Unable to add: ").size(), 9);
-        EXPECT_FALSE(storedSet.contains(source(name))) << line;
+        bool escaped = false;
+        progress.escapeWhen = [&] { return !std::exchange(escaped, true); };
+        size_t storedWhenAsked = 0;
+        size_t listedWhenAsked = 0;
+        int positionWhenAsked = -1;
+        prompts.onAsk = [&](std::string_view text) {
+            if (text != "Do you want to cancel?     ") return;
+            storedWhenAsked = storedNames().size();
+            listedWhenAsked = shownKeys().size();
+            positionWhenAsked = progress.positions.back();
+        };
+        answer(false, false, false);
+        prompts.queue(c.answer);
+        run(folder());
+        prompts.onAsk = nullptr;
+        progress.escapeWhen = nullptr;
+
+        std::vector<std::string> asked;
+        for (size_t i = asksBefore; i < prompts.shown().size(); ++i) asked.push_back(prompts.shown()[i].text);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "Do you want to cancel?     "), 1);
+        // The status line tells what the vault holds while the question is open; the list, which
+        // keeps the order of the files, shows no more.
+        EXPECT_EQ(positionWhenAsked, static_cast<int>(storedWhenAsked));
+        EXPECT_LE(listedWhenAsked, storedWhenAsked);
+        const std::vector<std::string> stored = storedNames();
+        std::vector<std::string> listed;
+        for (const std::string& key : shownKeys()) listed.push_back(key.substr(0, key.rfind('|')));
+        EXPECT_EQ(listed, stored);
+        EXPECT_EQ(state.list.total(), static_cast<int>(stored.size()));
+        EXPECT_EQ(queryText(path, "pragma integrity_check"), "ok");
+
+        if (c.answer == Answer::No) {
+            EXPECT_EQ(stored.size(), kFiles);
+            EXPECT_EQ(asked.back(), kAllAdded);
+            EXPECT_EQ(resultLog.shown.size(), logsBefore);
+            EXPECT_EQ(logActions(), "Added Folder: " + folder());
+            continue;
+        }
+        // Nothing was stored once the question was open, and what was not taken yet never is.
+        EXPECT_EQ(stored.size(), storedWhenAsked);
+        EXPECT_LT(stored.size(), kFiles);
+        ASSERT_EQ(resultLog.shown.size(), logsBefore + 1);
+        EXPECT_EQ(resultLog.shown.back().caption, "Arkelon Add Folder Log");
+        const std::vector<std::string>& lines = resultLog.shown.back().lines;
+        ASSERT_EQ(lines.size(), kFiles);
+        const std::set<std::string> storedSet(stored.begin(), stored.end());
+        std::set<std::string> named;
+        for (const std::string& line : lines) {
+            const bool added = line.starts_with("Added: ");
+            const std::string name = line.substr(added ? 7 : 15, 9);
+            named.insert(name);
+            EXPECT_EQ(line, added ? "Added: " + name + "." : "Unable to add: " + name + ". Cancelled.");
+            EXPECT_EQ(storedSet.contains(source(name)), added) << line;
+        }
+        EXPECT_EQ(named.size(), kFiles);
+        EXPECT_EQ(logActions(), "");
     }
-    EXPECT_EQ(queryText(path, "pragma integrity_check"), "ok");
-    EXPECT_EQ(logActions(), "");
-    EXPECT_EQ(state.list.total(), static_cast<int>(stored.size()));
 }
 
 }  // namespace

@@ -181,5 +181,73 @@ TEST_F(ImportCommandTest, ArchiveEntriesTakeTheRevisionQuestions) {
     EXPECT_EQ(shownKeys(), (std::vector<std::string>{source("mine.txt") + "|1", stored + "|1", stored + "|2"}));
 }
 
+// Escape after a chosen entry of a zip: nothing is stored while the question is open; Yes keeps
+// what was stored and names every entry, No imports them all.
+TEST_F(ImportCommandTest, EscapeHoldsAZipImportWhileAskedAndYesNamesEveryEntry) {
+    constexpr size_t kEntries = 200;
+    constexpr size_t kEscapeAfter = 50;
+    const std::string cancelQuestion = "Do you want to cancel importing files?     ";
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        const std::string prefix = answer == Answer::Yes ? "y" : "n";
+        SCOPED_TRACE(prefix);
+        const std::string archive = dir.file(prefix + ".zip");
+        int error = 0;
+        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(zip, nullptr);
+        std::vector<std::string> bytes;
+        bytes.reserve(kEntries);
+        for (size_t i = 0; i < kEntries; ++i) {
+            bytes.push_back(std::string(20000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+            const std::string name = prefix + std::to_string(100 + i) + ".txt";
+            ASSERT_GE(zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.back().data(), bytes.back().size(), 0), 0),
+                      0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+        const std::string count = "select count() from vault where name like '" + folders.temp() + prefix + "%'";
+
+        ImportCommand import(context, resultLog);
+        import.openSource(archive);
+        ASSERT_EQ(import.rows().size(), kEntries);
+        std::vector<int> all;
+        for (size_t i = 0; i < kEntries; ++i) all.push_back(static_cast<int>(i));
+        resultLog.shown.clear();
+        size_t polls = 0;
+        progress.escapeWhen = [&] { return ++polls == kEscapeAfter; };
+        std::string storedWhenAsked;
+        prompts.onAsk = [&](std::string_view text) {
+            if (text == cancelQuestion) storedWhenAsked = test::queryText(path, count);
+        };
+        prompts.queue(Answer::Yes);
+        prompts.queue(answer);
+        EXPECT_TRUE(import.importRows(all));
+        prompts.onAsk = nullptr;
+        progress.escapeWhen = nullptr;
+        EXPECT_EQ(prompts.texts().back(), cancelQuestion);
+
+        if (answer == Answer::No) {
+            EXPECT_EQ(test::queryText(path, count), std::to_string(kEntries));
+            EXPECT_TRUE(resultLog.shown.empty());
+            EXPECT_EQ(import.imported().items.size(), kEntries);
+            continue;
+        }
+        EXPECT_EQ(test::queryText(path, count), storedWhenAsked);
+        const size_t stored = std::stoul(storedWhenAsked);
+        EXPECT_LE(stored, kEscapeAfter);
+        EXPECT_EQ(import.imported().items.size(), stored);
+        ASSERT_EQ(resultLog.shown.size(), 1u);
+        const std::vector<std::string>& lines = resultLog.shown[0].lines;
+        ASSERT_EQ(lines.size(), kEntries);
+        for (size_t i = 0; i < kEntries; ++i) {
+            const std::string name = prefix + std::to_string(100 + i) + ".txt";
+            const bool inVault = test::queryText(path, "select count() from vault where name='" + folders.temp() + name + "'") == "1";
+            if (i >= kEscapeAfter) {
+                EXPECT_FALSE(inVault) << name;
+            }
+            const std::string line = inVault ? "Imported: " + name + "." : "Unable to import " + name + ". Cancelled.";
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace arkelon

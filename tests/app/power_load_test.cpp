@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "folder_load_fixture.h"
 
 namespace arkelon {
@@ -81,6 +84,52 @@ TEST_F(PowerLoadTest, CancelAnywhereEndsWithNothingAsked) {
     run(FoundFiles{{put("a.jpg", "a")}, {}}, nullptr);
     EXPECT_TRUE(prompts.texts().empty());
     EXPECT_EQ(storedNames(), std::vector<std::string>{});
+}
+
+// Escape at the load's first look at the keyboard, with more files than it hands over before.
+TEST_F(PowerLoadTest, EscapeHoldsTheLoadAndYesLogsEveryFileStoredOrCancelled) {
+    constexpr size_t kFiles = 300;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < kFiles; ++i)
+        files.push_back(put("g" + std::to_string(1000 + i) + ".jpg", std::string(20000, static_cast<char>('a' + i % 26)) +
+                                                                        std::to_string(i)));
+    state.boost = 4;
+    bool escaped = false;
+    progress.escapeWhen = [&] { return !std::exchange(escaped, true); };
+    size_t storedWhenAsked = 0;
+    size_t listedWhenAsked = 0;
+    prompts.onAsk = [&](std::string_view text) {
+        if (text != "Do you want to cancel?     ") return;
+        storedWhenAsked = storedNames().size();
+        listedWhenAsked = shownKeys().size();
+    };
+    answerNo();
+    prompts.queue(Answer::Yes);
+    run(FoundFiles{files, {}}, keepAll);
+
+    EXPECT_EQ(prompts.texts().back(), "Do you want to cancel?     ");
+    EXPECT_LE(listedWhenAsked, storedWhenAsked);
+    const std::vector<std::string> stored = storedNames();
+    EXPECT_EQ(stored.size(), storedWhenAsked);
+    EXPECT_LT(stored.size(), kFiles);
+    EXPECT_EQ(shownKeys().size(), stored.size());
+    ASSERT_EQ(resultLog.shown.size(), 1u);
+    EXPECT_EQ(resultLog.shown[0].caption, "Arkelon Darar Uvid Log");
+    const std::vector<std::string>& lines = resultLog.shown[0].lines;
+    ASSERT_EQ(lines.size(), kFiles);
+    // The files not stored first, then those stored, each in the order of the files.
+    std::vector<std::string> expected;
+    std::vector<std::string> added;
+    for (size_t i = 0; i < kFiles; ++i) {
+        const std::string name = "g" + std::to_string(1000 + i) + ".jpg";
+        if (std::find(stored.begin(), stored.end(), files[i]) != stored.end())
+            added.push_back("Added: " + name + ".");
+        else
+            expected.push_back("Unable to add: " + name + ". Cancelled.");
+    }
+    expected.insert(expected.end(), added.begin(), added.end());
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(logActions(), "");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QProgressBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,6 +48,24 @@ TEST(QtProgress, EscapeIsTakenOnlyWhileTheBarShows) {
     EXPECT_EQ(status.text(), "Adding a.txt");
     EXPECT_EQ(bar.value(), 4);
     EXPECT_FALSE(bar.isHidden());
+}
+
+TEST(QtProgress, EscapeInABoxOpenedMeanwhileAnswersTheBoxOnly) {
+    test::ensureQApplication();
+    QLineEdit status;
+    QProgressBar bar;
+    QtProgress progress(&status, &bar);
+    progress.showBar(true);
+    QMessageBox box(QMessageBox::Question, "Arkelon", "Do you want to cancel?     ", QMessageBox::Yes | QMessageBox::No);
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&box, Qt::Key_Escape);
+        openAfterEscape = box.isVisible();
+        if (openAfterEscape) box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(box.exec(), QMessageBox::No);
+    EXPECT_FALSE(openAfterEscape);
+    EXPECT_FALSE(progress.takeEscape());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ public:
     void repaint() override { ++repaints; }
     void setWaitCursor(bool w) override { waitCursor = w; }
     bool takeEscape() override {
+        if (escapeWhen && escapeWhen()) return true;
         if (escapes == 0) return false;
         --escapes;
         return true;
@@ -28,6 +30,8 @@ public:
     bool waitCursor = false;
     int repaints = 0;
     int escapes = 0;
+    // Asked at every poll: true presses Escape there, so a test picks the moment.
+    std::function<bool()> escapeWhen;
 };
 
 }  // namespace arkelon::test

@@ -8,6 +8,7 @@ void ScriptedPrompts::message(Icon icon, std::string_view text, std::string_view
 
 Answer ScriptedPrompts::ask(Buttons buttons, Icon icon, std::string_view text, std::string_view title) {
     shown_.push_back({"ask", icon, std::string(title), std::string(text), {}});
+    if (onAsk) onAsk(text);
     if (!answers_.empty()) {
         const Answer answer = answers_.front();
         answers_.pop_front();

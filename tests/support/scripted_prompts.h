@@ -1,6 +1,7 @@
 #pragma once
 // A Prompts double: answers come from a queue, and every box is recorded exactly as shown.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // Recorded with the preselected category as text.
     CategoryChoice chooseCategory(const std::vector<std::string>& categories, std::string_view preselect,
                                   CategoryEdits& edits) override;
+
+    // Runs while a question is open, before its answer is taken.
+    std::function<void(std::string_view text)> onAsk;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;

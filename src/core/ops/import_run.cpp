@@ -72,24 +72,47 @@ ItemRecord storedRecord(const std::string& path, const StoreFileResult& result) 
     return record;
 }
 
+// A stopped import names what it left out, as the source holds it, then what it wrote.
+void nameEveryEntry(ImportResult& result, const std::vector<std::string>& left) {
+    for (const std::string& fileName : left) result.log.push_back("Unable to import " + fileName + ". Cancelled.");
+    for (const std::vector<ItemRecord>* written : {&result.imported, &result.replaced})
+        for (const ItemRecord& record : *written) result.log.push_back("Imported: " + shortName(record.name) + ".");
+}
+
+std::string vaultKeyFileName(const std::string& key) {
+    const std::optional<ItemKey> parsed = parseRowKey(key);
+    return parsed ? shortName(parsed->name) : shortName(key);
+}
+
+// A zip's log names the file, a rar's the entry.
+std::string archiveKeyFileName(ArchiveKind kind, const std::string& key) {
+    const std::string name = key.substr(0, key.rfind('|'));
+    return kind == ArchiveKind::Zip ? shortName(name) : name;
+}
+
 struct Submitted {
     std::string path;
     // As the archive stores it, for the log.
     std::string entryName;
 };
 
-// Stores one round of extracted files; reports are taken in the order of submission.
-void storeRound(StoreEngine& engine, const std::vector<Submitted>& round, ImportResult& result) {
+// Stores one round of extracted files; reports are taken in the order of submission. Files a
+// cancel left unstored join `left`.
+void storeRound(StoreEngine& engine, const std::vector<Submitted>& round, ImportResult& result,
+                std::vector<std::string>& left) {
     engine.close();
     std::map<size_t, StoreFileResult> arrived;
     while (!engine.done())
         for (StoreReport& report : engine.takeReports(std::chrono::milliseconds(100)))
             arrived.emplace(report.index, std::move(report.result));
-    for (auto& [index, stored] : arrived) {
-        if (stored.status == StoreStatus::Stored)
-            result.imported.push_back(storedRecord(round[index].path, stored));
+    for (size_t index = 0; index < round.size(); ++index) {
+        const auto stored = arrived.find(index);
+        if (stored == arrived.end())
+            left.push_back(round[index].entryName);
+        else if (stored->second.status == StoreStatus::Stored)
+            result.imported.push_back(storedRecord(round[index].path, stored->second));
         else
-            result.log.push_back(storeFailure(round[index].entryName, stored));
+            result.log.push_back(storeFailure(round[index].entryName, stored->second));
     }
 }
 
@@ -189,11 +212,11 @@ std::vector<ImportListRow> archiveImportRows(ImportSourceKind kind, const Archiv
 }
 
 ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector<std::string>& keys,
-                             const ImportTick& tick) {
+                             const ImportTick& tick, const ImportStop& stop) {
     ImportResult result;
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::optional<ItemKey> key = parseRowKey(keys[i]);
-        const std::string fileName = key ? shortName(key->name) : shortName(keys[i]);
+        const std::string fileName = vaultKeyFileName(keys[i]);
         // Content that no longer matches its checksum is not spread to another vault.
         ContentFault fault = ContentFault::None;
         const ImportRowCheck sound = [&](const StoredContent& stored, int64_t regsize) {
@@ -210,8 +233,11 @@ ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector
             break;
         case ImportRowResult::Failed: result.log.push_back("Unable to import " + fileName + "." + std::string(kPad));
         }
-        if (tick && !tick(i + 1, fileName)) {
+        if (tick && !tick(i + 1, fileName) && (!stop || stop())) {
             result.cancelled = true;
+            std::vector<std::string> left;
+            for (size_t rest = i + 1; rest < keys.size(); ++rest) left.push_back(vaultKeyFileName(keys[rest]));
+            nameEveryEntry(result, left);
             break;
         }
     }
@@ -219,11 +245,12 @@ ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector
 }
 
 ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector<std::string>& keys,
-                                  const ImportTick& tick) {
+                                  const ImportTick& tick, const ImportStop& stop) {
     ImportResult result;
     const ArchiveKind kind = import.kind == ImportSourceKind::Zip ? ArchiveKind::Zip : ArchiveKind::Rar;
     std::vector<std::string> madeFolders;
     std::vector<Replace> replaces;
+    std::vector<std::string> left;
     size_t next = 0;
     while (next < keys.size() && !result.cancelled) {
         // Entries that land on one Temp path go to separate rounds: each becomes a revision.
@@ -237,7 +264,7 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
             if (!relative.empty() && targets.count(import.tempFolder + relative)) break;
             const ExtractedEntry extracted =
                 extractArchiveEntry(kind, import.archivePath, name, import.tempFolder, madeFolders);
-            const std::string fileName = kind == ArchiveKind::Zip ? shortName(name) : name;
+            const std::string fileName = archiveKeyFileName(kind, keys[next]);
             if (extracted.code == ExtractCode::Done) {
                 targets.insert(extracted.path);
                 const StoreDecision decision = decideStore(import, extracted.path);
@@ -250,13 +277,30 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
             } else {
                 result.log.push_back(extractFailure(name, extracted, import.kind));
             }
-            if (tick && !tick(next + 1, fileName)) result.cancelled = true;
+            if (tick && !tick(next + 1, fileName)) {
+                // Nothing is stored while the user is asked.
+                engine.pause();
+                result.cancelled = !stop || stop();
+                if (result.cancelled)
+                    engine.cancel();
+                else
+                    engine.resume();
+            }
         }
-        storeRound(engine, round, result);
+        storeRound(engine, round, result, left);
         // Once the round is written, so that the engine's writer and this one never wait on
         // each other.
-        for (const Replace& replace : replaces) replaceStored(import, replace, result);
+        for (const Replace& replace : replaces) {
+            if (result.cancelled)
+                left.push_back(replace.entryName);
+            else
+                replaceStored(import, replace, result);
+        }
         replaces.clear();
+    }
+    if (result.cancelled) {
+        for (; next < keys.size(); ++next) left.push_back(keys[next].substr(0, keys[next].rfind('|')));
+        nameEveryEntry(result, left);
     }
     std::error_code ignored;
     for (const std::string& folder : madeFolders) fs::remove_all(folder, ignored);

@@ -60,12 +60,15 @@ struct ImportResult {
     bool cancelled = false;
 };
 
-// Called after each entry with how many are done; false stops the import.
+// Called after each entry with how many are done; false asks to stop the import.
 using ImportTick = std::function<bool(size_t done, const std::string& fileName)>;
+// Asked after a request to stop, while nothing is being stored; true stops. Without it a
+// request stops at once. A stopped import's log names every entry, imported or cancelled.
+using ImportStop = std::function<bool()>;
 
 // Copies the keyed rows of `source` into `target`.
 ImportResult importVaultRows(sqlite3* source, sqlite3* target, const std::vector<std::string>& keys,
-                             const ImportTick& tick);
+                             const ImportTick& tick, const ImportStop& stop = {});
 
 // What becomes of an extracted file whose path the vault holds already.
 struct StoreDecision {
@@ -93,6 +96,6 @@ struct ArchiveImport {
 // Extracts the keyed entries into Temp and stores them as new files; the folders made in Temp
 // are removed at the end.
 ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector<std::string>& keys,
-                                  const ImportTick& tick);
+                                  const ImportTick& tick, const ImportStop& stop = {});
 
 }  // namespace arkelon

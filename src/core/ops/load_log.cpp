@@ -7,6 +7,8 @@ namespace arkelon {
 
 std::string unableToAdd(const std::string& path) { return "Unable to add: " + shortName(path) + "."; }
 std::string fileIsEmpty(const std::string& path) { return "File is empty: " + shortName(path) + "."; }
+std::string addedLine(const std::string& path) { return "Added: " + shortName(path) + "."; }
+std::string cancelledLine(const std::string& path) { return unableToAdd(path) + " Cancelled."; }
 
 std::string loadLogLine(const std::string& path, const StoreFileResult& result) {
     if (result.status == StoreStatus::Unchanged) return unableToAdd(path) + " Vault's copy is identical.";

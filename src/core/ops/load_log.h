@@ -10,6 +10,9 @@ namespace arkelon {
 
 std::string unableToAdd(const std::string& path);
 std::string fileIsEmpty(const std::string& path);
+// After a cancel the log names every file: those stored and those the cancel left out.
+std::string addedLine(const std::string& path);
+std::string cancelledLine(const std::string& path);
 // The line of a file the storage engine did not store.
 std::string loadLogLine(const std::string& path, const StoreFileResult& result);
 std::string unreadableFolderLine(const UnreadableFolder& folder);

@@ -167,6 +167,28 @@ void StoreEngine::cancel() {
     changed_.notify_all();
 }
 
+void StoreEngine::pause() {
+    std::unique_lock lock(mutex_);
+    if (cancelled_ || writerDone_) return;
+    paused_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return writerParked_ || writerDone_; });
+}
+
+void StoreEngine::resume() {
+    std::lock_guard lock(mutex_);
+    paused_ = false;
+    changed_.notify_all();
+}
+
+void StoreEngine::park() {
+    std::unique_lock lock(mutex_);
+    writerParked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !paused_ || cancelled_; });
+    writerParked_ = false;
+}
+
 std::vector<StoreReport> StoreEngine::takeReports(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, wait, [this] { return !reports_.empty() || writerDone_; });
@@ -185,7 +207,7 @@ bool StoreEngine::inputEnded() const { return closed_ && input_.empty(); }
 bool StoreEngine::reserve(uint64_t bytes) {
     std::unique_lock lock(mutex_);
     const uint64_t turn = allowance_.queue(bytes);
-    changed_.wait(lock, [&] { return cancelled_ || allowance_.admits(turn); });
+    changed_.wait(lock, [&] { return cancelled_ || (!paused_ && allowance_.admits(turn)); });
     if (cancelled_) {
         allowance_.withdraw(turn);
         return false;
@@ -219,7 +241,7 @@ void StoreEngine::work() {
         Queued next;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return cancelled_ || !input_.empty() || inputEnded(); });
+            changed_.wait(lock, [this] { return cancelled_ || (!paused_ && (!input_.empty() || inputEnded())); });
             if (cancelled_ || input_.empty()) break;
             std::pop_heap(input_.begin(), input_.end(), takenLater);
             next = std::move(input_.back());
@@ -274,16 +296,19 @@ void StoreEngine::write() {
     for (;;) {
         std::optional<Packed> item;
         bool finished = false;
+        bool parking = false;
         {
             std::unique_lock lock(mutex_);
             const auto ready = [this] {
-                return !packed_.empty() || cancelled_ || (inputEnded() && workersRunning_ == 0);
+                return !packed_.empty() || cancelled_ || paused_ || (inputEnded() && workersRunning_ == 0);
             };
             if (batch.open())
                 changed_.wait_until(lock, batch.started() + settings_.batchAge, ready);
             else
                 changed_.wait(lock, ready);
-            if (!packed_.empty() && !cancelled_) {
+            if (paused_ && !cancelled_) {
+                parking = true;
+            } else if (!packed_.empty() && !cancelled_) {
                 item.emplace(std::move(packed_.front()));
                 packed_.pop_front();
             } else {
@@ -294,6 +319,11 @@ void StoreEngine::write() {
                 packed_.clear();
                 changed_.notify_all();
             }
+        }
+        if (parking) {
+            if (batch.open()) commit();
+            park();
+            continue;
         }
         if (item) {
             std::string why;

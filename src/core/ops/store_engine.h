@@ -62,6 +62,11 @@ public:
     // Stops between files: nothing more is read, what was written is committed and reported,
     // files not reached are never reported.
     void cancel();
+    // Holds the run still while the user is asked whether to stop: no file is begun, the row
+    // being written is finished and everything written is committed and reported before this
+    // returns; a worker finishes reading the file in hand but nothing of it is stored.
+    void pause();
+    void resume();
 
     // Waits up to `wait` for reports and hands over those that arrived since the last call.
     std::vector<StoreReport> takeReports(std::chrono::milliseconds wait);
@@ -90,6 +95,8 @@ private:
     bool reserve(uint64_t bytes);
     void release(uint64_t bytes);
     void report(size_t index, StoreFileResult result);
+    // The writer's stop while paused, once what it wrote is committed.
+    void park();
     bool inputEnded() const;
 
     const StoreEngineSettings settings_;
@@ -104,6 +111,8 @@ private:
     InFlightAllowance allowance_;
     bool closed_ = false;
     bool cancelled_ = false;
+    bool paused_ = false;
+    bool writerParked_ = false;
     bool writerDone_ = false;
     bool threadless_ = false;
     std::vector<std::thread> workers_;

@@ -4,8 +4,8 @@
 
 namespace arkelon {
 
-bool userCancelled(Progress& progress, Prompts& prompts) {
-    return progress.takeEscape() && askYesNo(prompts, "Do you want to cancel?     ");
-}
+bool userCancelled(Progress& progress, Prompts& prompts) { return progress.takeEscape() && confirmCancel(prompts); }
+
+bool confirmCancel(Prompts& prompts) { return askYesNo(prompts, "Do you want to cancel?     "); }
 
 }  // namespace arkelon

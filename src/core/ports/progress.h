@@ -34,5 +34,7 @@ public:
 
 // The Escape poll between items of a long command: Escape asks whether to stop.
 bool userCancelled(Progress& progress, Prompts& prompts);
+// The question itself, for commands that must hold their work still while it is open.
+bool confirmCancel(Prompts& prompts);
 
 }  // namespace arkelon

@@ -267,6 +267,37 @@ TEST(ImportVault, DamagedRowsAreLeftOutWithTheirReason) {
     EXPECT_EQ(column(world.vault, "select name from vault"), std::vector<std::string>{"/d/good.txt"});
 }
 
+// A request to stop after the first row is asked; No goes on, Yes leaves the rest out and the
+// log names every row, imported or cancelled.
+TEST(ImportVault, AStopAskedBetweenRowsGoesOnOrNamesEveryRow) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "gone on");
+        ImportWorld world;
+        VaultSource from;
+        Connection source;
+        ASSERT_TRUE(openVaultForReading(source, from.source));
+        int asked = 0;
+        const ImportResult result = importVaultRows(
+            source.get(), world.connection.get(), {"/docs/a.txt|2", "/docs/a.txt|1", "/docs/b.txt|4"},
+            [](size_t done, const std::string&) { return done != 1; },
+            [&] {
+                ++asked;
+                return stopped;
+            });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(result.cancelled, stopped);
+        if (!stopped) {
+            EXPECT_EQ(result.imported.size(), 3u);
+            EXPECT_TRUE(result.log.empty());
+            continue;
+        }
+        EXPECT_EQ(column(world.vault, "select name || '|' || revision from vault"),
+                  std::vector<std::string>{"/docs/a.txt|2"});
+        EXPECT_EQ(result.log, (std::vector<std::string>{"Unable to import a.txt. Cancelled.",
+                                                        "Unable to import b.txt. Cancelled.", "Imported: a.txt."}));
+    }
+}
+
 TEST(ImportVault, SourceIsOnlyReadEvenWhenOldReadOnlyOrSecure) {
     test::TempDir dir;
     const std::string old = dir.file("old.ddb");

@@ -23,6 +23,7 @@
 #include "core/store/item_insert.h"
 #include "core/store/statement.h"
 #include "engine_fixture.h"
+#include "support/child_deadline.h"
 #include "support/temp_dir.h"
 #include "support/vault_fixture.h"
 
@@ -322,6 +323,44 @@ TEST(StoreEngine, ACancelledRunLeavesASoundVaultHoldingExactlyTheFilesReportedSt
             EXPECT_NE(row.find("|" + test::checksumOfFile(name) + "|"), std::string::npos) << row.substr(0, 80);
         }
         EXPECT_EQ(inVault, stored);
+        EXPECT_EQ(test::integrityOf(world.vaultPath), "ok");
+    }
+}
+
+// While paused nothing more reaches the vault, and what did is reported; a resumed run stores
+// the rest, a run cancelled while paused stores nothing more. In a child, so a pause that never
+// returns fails the test.
+TEST(StoreEngine, APausedRunHoldsStillUntilResumedOrCancelled) {
+    for (const bool resumed : {true, false}) {
+        SCOPED_TRACE(resumed ? "resumed" : "cancelled");
+        EngineWorld world;
+        const std::vector<std::string> paths = test::writeSampleFiles(world.dir.file("many"), 200);
+        StoreEngineSettings chosen = world.settings(4);
+        chosen.batchBytes = 30000;
+        enum Outcome { Held = 0, WrittenButNotReported, NotAllStored, StoredAfterTheCancel };
+        const std::optional<int> outcome = test::exitCodeWithin(kDeadline, [&] {
+            StoreEngine engine(chosen);
+            for (const StoreRequest& request : test::requestsFor(paths)) engine.submit(request);
+            engine.close();
+            size_t stored = 0;
+            const auto take = [&](std::chrono::milliseconds wait) {
+                for (const StoreReport& report : engine.takeReports(wait))
+                    if (report.result.status == StoreStatus::Stored) ++stored;
+            };
+            engine.pause();
+            take(0ms);
+            const size_t storedWhenPaused = stored;
+            if (test::vaultRows(world.vaultPath).size() != stored) return WrittenButNotReported;
+            if (resumed)
+                engine.resume();
+            else
+                engine.cancel();
+            while (!engine.done()) take(20ms);
+            if (resumed) return stored == paths.size() ? Held : NotAllStored;
+            return stored == storedWhenPaused && test::vaultRows(world.vaultPath).size() == stored ? Held
+                                                                                                  : StoredAfterTheCancel;
+        });
+        EXPECT_EQ(outcome, std::optional<int>(Held));
         EXPECT_EQ(test::integrityOf(world.vaultPath), "ok");
     }
 }
