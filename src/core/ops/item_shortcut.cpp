@@ -39,9 +39,9 @@ LaunchWrite stateOfFile(sqlite3* db, const std::string& name, int64_t revision) 
     // A file that cannot be read cannot be shown to hold a stored revision.
     const FileCrc crc = fileChecksum(name);
     if (crc.error != 0) return LaunchWrite::Diverged;
-    const std::string held = checksumText(crc);
+    const ContentMark held{checksumText(crc), info.st_size == 0};
     const auto newest = storedRevision(db, name, revision);
-    if (newest && newest->checksum == held) return LaunchWrite::Unchanged;
+    if (newest && holdsContent(newest->checksum, newest->regsize, held)) return LaunchWrite::Unchanged;
     return findSameChecksum(db, name, held) ? LaunchWrite::Written : LaunchWrite::Diverged;
 }
 
