@@ -74,6 +74,16 @@ TEST_F(ItemShortcutProgramTest, AnEditIsStoredBeforeTheFileIsOpened) {
     EXPECT_EQ(count("select count() from vault where revision=4 and keyword='Arkelon Synchronized'"), 1);
 }
 
+// Emptying the file is an edit like any other: stored, then the file is opened as it is.
+TEST_F(ItemShortcutProgramTest, AnEmptiedFileIsStoredBeforeItIsOpened) {
+    dir.write("src/doc.txt", "");
+    const ProgramRun run = launch(datFor(vaultPath, 3));
+    EXPECT_NE(run.err.find(std::string(kExtracted) + doc), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("holds changes"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.read("src/doc.txt"), "");
+    EXPECT_EQ(count("select count() from vault where revision=4 and regsize=0 and keyword='Arkelon Synchronized'"), 1);
+}
+
 TEST_F(ItemShortcutProgramTest, AFileHoldingTheNewestRevisionIsOpenedAsItIs) {
     fs::permissions(doc, fs::perms(0640));
     const ProgramRun run = launch(datFor(vaultPath, 1));
