@@ -10,6 +10,7 @@
 #include "../app/sync_fixture.h"
 #include "support/program_run.h"
 #include "support/vault_fixture.h"
+#include "support/writing_process.h"
 
 namespace arkelon::test {
 namespace {
@@ -123,6 +124,20 @@ TEST_F(ItemShortcutProgramTest, ABrieflyBusyVaultIsWaitedFor) {
     EXPECT_NE(run.err.find(std::string(kExtracted) + doc), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("src/doc.txt"), "edited while the vault was busy");
     EXPECT_EQ(count("select count() from vault where revision=4"), 1);
+}
+
+// Held for longer than the launch waits: it says that it waits, then that the vault is busy.
+TEST_F(ItemShortcutProgramTest, AVaultHeldThroughTheWaitIsSaidToBeInUse) {
+    WritingProcess writer(vaultPath, Writer::Spilled);
+    ASSERT_TRUE(writer.started());
+    const ProgramRun run = launch(datFor(vaultPath, 3));
+    EXPECT_EQ(run.status, 1);
+    const size_t waiting = run.err.find("Arkelon: v.ddb is in use by another program. Waiting for it - Please wait...");
+    const size_t inUse = run.err.find("Unable to extract: doc.txt.\nv.ddb is in use by another program.");
+    EXPECT_NE(waiting, std::string::npos) << run.err;
+    EXPECT_NE(inUse, std::string::npos) << run.err;
+    EXPECT_LT(waiting, inUse) << run.err;
+    EXPECT_EQ(run.err.find("not in the vault"), std::string::npos) << run.err;
 }
 
 TEST_F(ItemShortcutProgramTest, RefusedParameterFiles) {
