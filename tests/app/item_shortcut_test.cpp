@@ -166,7 +166,7 @@ TEST_F(ItemShortcutLaunchTest, AFreeVaultIsNotWaitedFor) {
 // Another program holds the vault for longer than the launch waits: the user sees the wait,
 // then that the vault is busy, never that the item is missing.
 TEST_F(ItemShortcutLaunchTest, AVaultHeldByAnotherProgramIsWaitedForAndSaidToBeInUse) {
-    test::WritingProcess writer(vault, test::Writer::Spilled);
+    test::WritingProcess writer(vault, test::Writer::Exclusive);
     ASSERT_TRUE(writer.started());
     dir.write("doc.txt", "an edit not stored yet");
     EXPECT_FALSE(launch());

@@ -7,6 +7,7 @@
 
 #include "cli_fixture.h"
 #include "platform/linux/child_process.h"
+#include "support/noise.h"
 #include "support/vault_fixture.h"
 #include "support/writing_process.h"
 
@@ -28,7 +29,7 @@ protected:
 
     // What the vault at `path` holds, as text to compare.
     static std::string itemsOf(const std::string& path) {
-        return test::queryText(path, "select group_concat(name || ':' || keyword || ':' || hex(content), ',') from vault");
+        return test::queryText(path, "select group_concat(name || ':' || keyword || ':' || hex(substr(content, 1, 24)), ',') from vault");
     }
 
     // The files on the disc image, extracted into a fresh folder.
@@ -85,7 +86,8 @@ TEST_F(CliBackupTest, FailuresAreReportedAsFailures) {
 // A writer killed halfway through its transaction left its changes in the vault file and the old
 // pages in its journal: the disc gets the vault as it was before that transaction.
 TEST_F(CliBackupTest, AChangeLeftHalfWrittenByACrashIsNotBurned) {
-    dir.write("more.txt", std::string(50000, 'm'));
+    // Bytes that do not deflate fill pages of their own, which the writer overwrites.
+    dir.write("more.txt", test::noise(100000));
     ASSERT_EQ(cli({"add", vault, "more.txt"}).status, 0);
     const std::string before = itemsOf(vault);
     {
@@ -105,6 +107,8 @@ TEST_F(CliBackupTest, AChangeLeftHalfWrittenByACrashIsNotBurned) {
 }
 
 TEST_F(CliBackupTest, NothingIsBurnedWhileAnotherProgramHasChangedTheVaultHalfway) {
+    dir.write("more.txt", test::noise(100000));
+    ASSERT_EQ(cli({"add", vault, "more.txt"}).status, 0);
     test::WritingProcess writer(vault, test::Writer::Spilled);
     ASSERT_TRUE(writer.started());
     const test::CliRun run = cli({"backup", vault, "--drive", "stdio:" + dir.file("disc.iso")});

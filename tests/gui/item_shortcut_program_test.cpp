@@ -128,7 +128,7 @@ TEST_F(ItemShortcutProgramTest, ABrieflyBusyVaultIsWaitedFor) {
 
 // Held for longer than the launch waits: it says that it waits, then that the vault is busy.
 TEST_F(ItemShortcutProgramTest, AVaultHeldThroughTheWaitIsSaidToBeInUse) {
-    WritingProcess writer(vaultPath, Writer::Spilled);
+    WritingProcess writer(vaultPath, Writer::Exclusive);
     ASSERT_TRUE(writer.started());
     const ProgramRun run = launch(datFor(vaultPath, 3));
     EXPECT_EQ(run.status, 1);

@@ -15,8 +15,11 @@ namespace {
     // A cache of a few pages makes SQLite write the changes into the file before the commit.
     const bool spill = stage == Writer::Spilled;
     const char* cache = spill ? "PRAGMA cache_size=4" : "PRAGMA cache_size=10000";
-    const char* change = spill ? "update vault set content=randomblob(40000)" : "update vault set keyword='changed'";
-    for (const char* sql : {cache, "BEGIN IMMEDIATE", change})
+    // Content of the same length is written over the old in its own pages.
+    const char* change =
+        spill ? "update vault set content=randomblob(length(content))" : "update vault set keyword='changed'";
+    const bool exclusive = stage == Writer::Exclusive;
+    for (const char* sql : {cache, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", exclusive ? "select 1" : change})
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(2);
     const char mark = 'x';
     if (::write(ready, &mark, 1) != 1) ::_exit(3);

@@ -10,9 +10,11 @@ namespace arkelon::test {
 enum class Writer {
     // Changes made in its own memory only: it holds the reserved lock.
     Reserved,
-    // So many changes that they spilled into the vault file itself: it holds the exclusive lock
-    // and its journal is hot.
+    // Every item's content overwritten, so much that the new bytes spilled into the vault
+    // file's own pages: it holds the exclusive lock and its journal is hot.
     Spilled,
+    // Nothing changed yet, but the vault held exclusively: nobody else may even read it.
+    Exclusive,
 };
 
 class WritingProcess {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/ops/store_file.h"
+#include "support/noise.h"
 #include "support/opened_vault.h"
 #include "support/writing_process.h"
 
@@ -53,7 +54,8 @@ protected:
     VaultBackupTest() {
         fs::create_directories(backup);
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-            dir().write(name, std::string(30000, name[0]) + name);
+            // Bytes that do not deflate fill pages of their own, which a writer can overwrite.
+            dir().write(name, test::noise(30000, static_cast<uint32_t>(name[0])));
             storeFile(opened.db(), dir().file(name), {"mine", "none", filters});
         }
         // Only the copy's own reads, not the vault's, are to answer for what it holds.
@@ -87,7 +89,7 @@ TEST_F(VaultBackupTest, CopiesTheVaultUnderItsNameReplacingAnOldCopy) {
 TEST_F(VaultBackupTest, AFailedCopyLeavesNoPartialFileAndSaysWhy) {
     BackupCopy made;
     {
-        const FileSizeLimit full(4096);
+        const FileSizeLimit full(16 * 1024);
         made = copy();
     }
     EXPECT_EQ(made.status, BackupCopyStatus::NotCopied);
