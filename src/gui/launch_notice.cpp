@@ -1,9 +1,12 @@
 #include "gui/launch_notice.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "gui/qt_look.h"
@@ -44,9 +47,17 @@ void LaunchNotice::setStatus(std::string_view text) {
 }
 
 void LaunchNotice::repaint() {
-    // Nothing else runs while the launch waits: the window is drawn now or not at all.
-    if (qApp) QCoreApplication::processEvents();
-    if (window_ && window_->isVisible()) window_->repaint();
+    if (!window_ || !window_->isVisible()) return;
+    // Nothing else runs while the launch waits: the window is drawn now or not at all, so it
+    // is given a moment to reach the screen first.
+    QElapsedTimer shown;
+    shown.start();
+    while (!(window_->windowHandle() && window_->windowHandle()->isExposed()) && shown.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    window_->repaint();
+    QCoreApplication::processEvents();
 }
 
 void LaunchNotice::setWaitCursor(bool waiting) {
