@@ -13,6 +13,7 @@
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/settings/program_folders.h"
+#include "core/store/statement.h"
 
 namespace arkelon {
 
@@ -112,8 +113,8 @@ bool launchItemShortcut(const std::string& parameterFile, const ProgramFolders& 
     }
     Progress& progress = services.progress;
     const VaultWait wait{services.busyWait, [&progress, &shortcut](bool waiting) {
-                             progress.setStatus(waiting ? std::string(fileNamePart(shortcut->vault)) +
-                                                              " is in use by another program. Waiting for it - Please wait..."
+                             progress.setStatus(waiting ? vaultInUseReason(shortcut->vault).headline +
+                                                              " Waiting for it - Please wait..."
                                                         : std::string());
                              progress.setWaitCursor(waiting);
                              progress.repaint();
