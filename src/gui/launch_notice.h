@@ -2,7 +2,7 @@
 // What a run without the main window shows while it waits: a small window with one line of
 // status and the wait cursor, or, without a display, the line on standard error.
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "core/ports/progress.h"
 

@@ -10,14 +10,15 @@ namespace arkelon {
 
 class Connection;
 
-// Copies the file of `connection`'s open vault to `target`: written under a temporary name
-// beside it, flushed to the disk, then renamed over any file there. On failure nothing of the
-// copy is left; the reason says whether the vault was in use by another program
-// (`vaultInUse`), or gives the system's words.
 struct VaultCopy {
     Outcome outcome;
+    // The failure was another program holding the vault for the whole wait.
     bool vaultInUse = false;
 };
+
+// Copies the file of `connection`'s open vault to `target`: written under a temporary name
+// beside it, flushed to the disk, then renamed over any file there. On failure nothing of the
+// copy is left and the reason names the vault in use, or gives SQLite's or the system's words.
 VaultCopy copyVaultFileUnderReadLock(const Connection& connection, const std::string& target);
 
 }  // namespace arkelon
