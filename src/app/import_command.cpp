@@ -191,7 +191,7 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
         sqlite3* db = vault.connection.get();
         // Content stored already is told in the log, without a question.
         if (countRevisions(db, path) > 0 &&
-            findSameContent(db, path, checksumText(fileChecksum(path)), SameAs::AnyRevision))
+            findSameContent(db, path, {checksumText(fileChecksum(path))}, SameAs::AnyRevision))
             return StoreDecision{};
         const RevisionOutcome outcome = decideRevision(db, path, false, prompts);
         switch (outcome.decision) {

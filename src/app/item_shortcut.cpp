@@ -10,8 +10,10 @@
 #include "core/ops/desktop_entry.h"
 #include "core/ops/item_shortcut.h"
 #include "core/pack/packing.h"
+#include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/settings/program_folders.h"
+#include "core/store/statement.h"
 
 namespace arkelon {
 
@@ -93,7 +95,8 @@ bool createItemShortcut(const ShortcutPlace& place, Prompts& prompts, const std:
 }
 
 bool launchItemShortcut(const std::string& parameterFile, const ProgramFolders& folders,
-                        const std::vector<std::string>& filters, Prompts& prompts, OpenWithApp& apps) {
+                        const std::vector<std::string>& filters, const ShortcutLaunchServices& services) {
+    Prompts& prompts = services.prompts;
     int error = 0;
     const auto shortcut = readShortcutFile(parameterFile, error);
     if (!shortcut) {
@@ -108,15 +111,24 @@ bool launchItemShortcut(const std::string& parameterFile, const ProgramFolders& 
         showError(prompts, "Item Shortcuts are not allowed to access secure vaults.     ");
         return false;
     }
-    const ShortcutLaunch launch = launchShortcutItem(*shortcut, folders, filters);
+    Progress& progress = services.progress;
+    const VaultWait wait{services.busyWait, [&progress, &shortcut](bool waiting) {
+                             progress.setStatus(waiting ? vaultInUseReason(shortcut->vault).headline +
+                                                              " Waiting for it - Please wait..."
+                                                        : std::string());
+                             progress.setWaitCursor(waiting);
+                             progress.repaint();
+                         }};
+    const ShortcutLaunch launch = launchShortcutItem(*shortcut, folders, filters, wait);
     switch (launch.write) {
         case LaunchWrite::NotOpened: return false;
         case LaunchWrite::Written:
         case LaunchWrite::Unchanged:
             showInformation(prompts, "File was extracted successfully.     \nLocation: " + shortcut->file);
-            return openWithAssociatedApp(apps, prompts, shortcut->file);
+            return openWithAssociatedApp(services.apps, prompts, shortcut->file);
         case LaunchWrite::Diverged:
-        case LaunchWrite::Failed: break;
+        case LaunchWrite::Failed:
+        case LaunchWrite::VaultInUse: break;
     }
     std::string text = "Unable to extract: " + shortName(shortcut->file) + ".";
     if (!launch.reason.empty()) text += "\n" + launch.reason;

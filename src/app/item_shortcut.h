@@ -1,5 +1,6 @@
 #pragma once
 // Edit → Shortcut, and the launch a desktop shortcut starts.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@ namespace arkelon {
 
 class OpenWithApp;
 class ProgramFolders;
+class Progress;
 class Prompts;
 
 // Marks the launchers this program writes, so that it replaces only its own.
@@ -24,8 +26,17 @@ struct ShortcutPlace {
 bool createItemShortcut(const ShortcutPlace& place, Prompts& prompts, const std::string& vaultPath, bool secure,
                         const std::string& rowKey);
 
+// What a launch shows and how long it waits for a vault another program holds.
+struct ShortcutLaunchServices {
+    Prompts& prompts;
+    OpenWithApp& apps;
+    // Shows that the launch is waiting for the vault, for as long as it waits.
+    Progress& progress;
+    std::chrono::milliseconds busyWait;
+};
+
 // The item-shortcut start of the program; true when the item was opened.
 bool launchItemShortcut(const std::string& parameterFile, const ProgramFolders& folders,
-                        const std::vector<std::string>& filters, Prompts& prompts, OpenWithApp& apps);
+                        const std::vector<std::string>& filters, const ShortcutLaunchServices& services);
 
 }  // namespace arkelon

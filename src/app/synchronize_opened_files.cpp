@@ -40,7 +40,7 @@ CopyResult compareWorkingCopy(sqlite3* db, const std::string& name, const std::s
     const FileCrc disk = fileChecksum(copy);
     if (disk.error != 0) return failed(syncFailedLine(systemErrorText(disk.error), name));
     if (disk.crc == 0) return {};
-    if (findSameChecksum(db, name, checksumText(disk))) return {"same", true};
+    if (findSameChecksum(db, name, {checksumText(disk)})) return {"same", true};
     struct stat info {};
     if (::stat(copy.c_str(), &info) != 0) return failed(syncFailedLine(systemErrorText(errno), copy));
     const std::string date = vaultDateText(info.st_mtime);

@@ -2,6 +2,7 @@
 
 #include "app/main_state.h"
 #include "core/common/path_rules.h"
+#include "core/ops/work_file.h"
 #include "core/ports/prompts.h"
 #include "core/settings/program_folders.h"
 #include "core/store/item_key.h"
@@ -24,23 +25,27 @@ std::optional<FtpFields> FtpUploadRules::start(const FtpFields& typed) {
 
 void FtpUploadRules::stage(FtpStage stage) { status_ = ftpStageText(stage); }
 
-void FtpUploadRules::finish(const FtpResult& result) {
+void FtpUploadRules::finish(const FtpUploadResult& result) {
     busy_ = false;
     if (const auto box = ftpConnectErrorText(result)) showError(prompts_, *box);
     status_ = ftpOutcomeText(result.outcome);
     if (result.outcome == FtpOutcome::Uploaded) uploaded_ = true;
+    if (result.passwordForgotten && !toldForgotten_) {
+        toldForgotten_ = true;
+        showInformation(prompts_, std::string(kPasswordForgotten) + "     ");
+    }
 }
 
 void uploadItem(MainState& state, const UploadServices& services, const std::string& rowKey) {
     const std::optional<ItemKey> key = parseRowKey(rowKey);
     if (!key) return;
-    const std::optional<std::string> workFile =
-        writeUploadFile(state.vault.connection.get(), *key, services.folders.temp(), services.progress);
-    if (!workFile) {
-        showError(services.prompts, "Unable to extract: " + std::string(fileNamePart(key->name)) + ".     ");
+    const WorkFile work = writeWorkFile(state.vault.connection.get(), *key, services.folders, services.progress);
+    if (!work.write) {
+        const std::string& why = work.write.reason;
+        showError(services.prompts, "Unable to extract: " + shortName(key->name) + ".     " + (why.empty() ? "" : "\n" + why));
         return;
     }
-    if (services.runDialog(*workFile)) state.changeLog.write(state.vault, "Uploaded: " + *workFile);
+    if (services.runDialog(work.path)) state.changeLog.write(state.vault, "Uploaded: " + work.path);
 }
 
 }  // namespace arkelon

@@ -31,8 +31,9 @@ public:
     // checks (each refusal is an error box), nothing while an upload runs.
     std::optional<FtpFields> start(const FtpFields& typed);
     void stage(FtpStage stage);
-    // The upload's end: a failed connection's box, the status line, the uploaded flag.
-    void finish(const FtpResult& result);
+    // The upload's end: a failed connection's box, the status line, the uploaded flag, and
+    // once per dialog that the password is not remembered.
+    void finish(const FtpUploadResult& result);
 
 private:
     std::string localPath_;
@@ -41,6 +42,7 @@ private:
     std::string status_ = "Ready...";
     bool uploaded_ = false;
     bool busy_ = false;
+    bool toldForgotten_ = false;
 };
 
 struct UploadServices {

@@ -2,12 +2,15 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "core/common/path_rules.h"
 #include "core/common/reason.h"
+#include "core/ports/reason_text.h"
 #include "core/ops/vault_backup.h"
 #include "core/store/open_vault.h"
 #include "platform/linux/libburn_disc_burner.h"
@@ -49,19 +52,40 @@ int runBackup(CliContext& context) {
         tell(path + " is not a vault (.ddb or .ddbs).");
         return kExitUsage;
     }
+    // The copy leaves the vault as it was, even one made before the metadata index.
+    context.vault().addIndex = false;
+    if (!context.openVault()) return kExitItemsFailed;
     const PrivateFolder folder;
-    std::string archive;
-    const Outcome copied = folder.path().empty() ? failedWith({"", systemErrorText(errno)})
-                                                 : copyVaultFile(path, folder.path(), archive);
-    if (!copied) {
-        tell("Unable to copy " + path + ": " + copied.reason.detail);
+    if (folder.path().empty()) {
+        tell("Unable to copy " + path + ": " + systemErrorText(errno));
+        return kExitItemsFailed;
+    }
+    TerminalProgress& progress = context.progress();
+    progress.showBar(true);
+    const BackupCopy copy = makeBackupCopy(context.vault(), folder.path(), std::max(1u, std::thread::hardware_concurrency()),
+                                           [&progress](size_t checked, size_t total) {
+                                               progress.setRange(0, static_cast<int>(total));
+                                               progress.setPosition(static_cast<int>(checked));
+                                               progress.repaint();
+                                           });
+    progress.showBar(false);
+    if (copy.status == BackupCopyStatus::InUse) return context.vaultInUse();
+    // Nothing of the vault is needed while the disc is written.
+    context.closeVault();
+    if (copy.status == BackupCopyStatus::NotCopied) {
+        tell(oneLineText(copy.reason));
+        return kExitItemsFailed;
+    }
+    if (copy.status == BackupCopyStatus::Unsound) {
+        for (const std::string& line : copy.faults) tell(line);
+        tell(plainText(copy.reason));
         return kExitItemsFailed;
     }
     LibburnDiscBurner burner;
     int shown = -1;
-    const DiscResult result = burner.burn(drive, archive, "Archive", [&shown](const DiscProgress& progress) {
-        if (progress.stage != DiscStage::Writing || progress.percent < 0 || progress.percent == shown) return;
-        shown = progress.percent;
+    const DiscResult result = burner.burn(drive, copy.path, "Archive", [&shown](const DiscProgress& disc) {
+        if (disc.stage != DiscStage::Writing || disc.percent < 0 || disc.percent == shown) return;
+        shown = disc.percent;
         tell("Completed " + std::to_string(shown) + "%");
     });
     tell(std::string(discResultText(result)));

@@ -7,6 +7,7 @@
 #include "core/common/path_rules.h"
 #include "core/crypto/blowfish.h"
 #include "core/ops/ftp_upload.h"
+#include "core/ops/work_file.h"
 #include "core/pack/packing.h"
 #include "core/store/vault_queries.h"
 #include "platform/linux/curl_ftp_client.h"
@@ -59,12 +60,9 @@ int runUpload(CliContext& context) {
         tell(name + " is not in the vault.");
         return kExitItemsFailed;
     }
-    const std::string temp = context.folders().temp();
-    ensureFolder(temp);
-    emptyFolder(temp);
-    const std::optional<std::string> file = writeUploadFile(context.db(), *key, temp, context.progress());
-    if (!file) {
-        tell("Unable to extract: " + std::string(fileNamePart(key->name)) + ".");
+    const WorkFile work = writeWorkFile(context.db(), *key, context.folders(), context.progress());
+    if (!work.write) {
+        tell("Unable to extract: " + shortName(key->name) + ". " + work.write.reason);
         return kExitItemsFailed;
     }
 
@@ -72,12 +70,13 @@ int runUpload(CliContext& context) {
     const std::unique_ptr<SecretStore> secrets = desktopSecretStore(kSecretDeadline);
     FtpCallbacks callbacks;
     callbacks.stage = [](FtpStage stage) { tell(ftpStageText(stage)); };
-    const FtpResult result = uploadFile(client, *secrets, context.folders(), fields, *file, callbacks);
+    const FtpUploadResult result = uploadFile(client, *secrets, context.folders(), fields, work.path, callbacks);
     wipeSecret(fields.password);
     if (auto box = ftpConnectErrorText(result)) tell(tidyMessage(*box));
     tell(ftpOutcomeText(result.outcome));
+    if (result.passwordForgotten) tell(kPasswordForgotten);
     if (result.outcome != FtpOutcome::Uploaded) return kExitItemsFailed;
-    context.changeLog().write(context.vault(), "Uploaded: " + *file);
+    context.changeLog().write(context.vault(), "Uploaded: " + work.path);
     return kExitOk;
 }
 

@@ -103,9 +103,10 @@ constexpr Command kCommands[] = {
     {"backup", "backup VAULT --drive ADDRESS",
      "Burns the vault file as it lies on disk (a secure vault stays encrypted) onto the disc in the drive\n"
      "ADDRESS (e.g. /dev/sr0), or into the image file PATH with --drive stdio:PATH: an ISO 9660 disc\n"
-     "labelled Archive with Rock Ridge and Joliet names, holding the one file, finalized. Close the vault\n"
-     "in the window first.",
-     kHelp | kDrive, 1, 1, runBackup},
+     "labelled Archive with Rock Ridge and Joliet names, holding the one file, finalized. The copy is\n"
+     "taken while no other program can change the vault and is checked as verify does before anything\n"
+     "is burned; a secure vault needs its key for that check.",
+     kHelp | kDrive | kKeyFile, 1, 1, runBackup},
     {"scan", "scan --devices | scan DEVICE --probe | scan DEVICE --to FILE",
      "Reads one page from a scanner through SANE: --devices lists the scanners (address, maker, model\n"
      "and kind, separated by tabs); --probe tells by its exit status whether DEVICE answers; --to writes\n"

@@ -7,7 +7,9 @@
 #include "core/ops/synchronize_unattended.h"
 #include "core/pack/compression_filters.h"
 #include "core/ports/prompts.h"
+#include "core/store/connection.h"
 #include "gui/help_window.h"
+#include "gui/launch_notice.h"
 #include "gui/qt_look.h"
 
 namespace arkelon {
@@ -20,8 +22,9 @@ bool AppModes::synchronizeUnattended(const std::string& vaultPath, const std::st
 }
 
 bool AppModes::launchItemShortcut(const std::string& parameterFile) {
+    LaunchNotice notice;
     return arkelon::launchItemShortcut(parameterFile, services_.folders, loadFilters(services_.folders),
-                                       services_.prompts, services_.apps);
+                                       {services_.prompts, services_.apps, notice, kVaultBusyTimeout});
 }
 
 void AppModes::showHelpTopic(int topic) {

@@ -121,7 +121,7 @@ void FtpUploadDialog::upload() {
                 refresh();
             }, Qt::QueuedConnection);
         };
-        const FtpResult result = uploadFile(client_, secrets_, folders_, sent, rules_.localPath(), callbacks);
+        const FtpUploadResult result = uploadFile(client_, secrets_, folders_, sent, rules_.localPath(), callbacks);
         QMetaObject::invokeMethod(this, [this, result] {
             QApplication::restoreOverrideCursor();
             rules_.finish(result);

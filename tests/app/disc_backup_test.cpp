@@ -97,7 +97,7 @@ TEST_F(DiscBackupTest, AFailedCopyLeavesTheVaultOpenAndNoPartialCopy) {
     rlimit full = saved;
     full.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &full);
-    backup();
+    backup(false);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -107,6 +107,20 @@ TEST_F(DiscBackupTest, AFailedCopyLeavesTheVaultOpenAndNoPartialCopy) {
     EXPECT_TRUE(backupFolder().empty());
     EXPECT_TRUE(state.vault.open);
     EXPECT_EQ(shownKeys(), std::vector<std::string>{source("a.txt") + "|0"});
+}
+
+TEST_F(DiscBackupTest, ACopyThatFailsItsCheckIsNotOfferedForBurning) {
+    store({{source("a.txt"), "alpha"}});
+    load();
+    runSql("update vault set content=zeroblob(size)");
+    prompts.queue(Answer::Yes);
+    backup(false);
+    EXPECT_TRUE(archives.empty());
+    EXPECT_EQ(prompts.shown().back().text, "The copy of v.ddb did not pass its check, so nothing was burned.     \n" +
+                                               source("a.txt") + " (revision 0): its content is damaged and does not unpack.\nChecked 1 item: 1 damaged.");
+    EXPECT_EQ(prompts.shown().back().icon, Icon::Error);
+    EXPECT_TRUE(backupFolder().empty());
+    EXPECT_TRUE(state.vault.open);
 }
 
 }  // namespace

@@ -103,6 +103,22 @@ TEST_F(ExchangeCommandsTest, UploadRulesCheckShowAndKeepTheUploadedFlag) {
     EXPECT_TRUE(rules.uploaded());  // once set it stays set
 }
 
+TEST_F(ExchangeCommandsTest, APasswordNoStoreKeptIsToldOncePerDialog) {
+    FtpUploadRules rules(folders.temp() + "report.doc", {"host", "ann", "", ""}, prompts);
+    for (int upload = 0; upload < 2; ++upload) {
+        ASSERT_TRUE(rules.start({"host", "ann", "pw", ""}));
+        FtpUploadResult result;
+        result.outcome = FtpOutcome::Uploaded;
+        result.loggedIn = true;
+        result.passwordForgotten = true;
+        rules.finish(result);
+    }
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].icon, Icon::Information);
+    EXPECT_EQ(prompts.shown()[0].text, "The password is not remembered: no secret store answered.     ");
+    EXPECT_EQ(rules.status(), "Uploaded successfully...");
+}
+
 TEST_F(ExchangeCommandsTest, UploadWritesTheWorkFileAndLogsOnlyWhatWentUp) {
     for (const bool wentUp : {false, true}) {
         std::string sent;
@@ -125,7 +141,23 @@ TEST_F(ExchangeCommandsTest, AnItemThatCannotBeWrittenIsNotUploaded) {
     const UploadServices upload{folders, prompts, progress, [&](const std::string&) { return ran = true; }};
     uploadItem(state, upload, shownKeys().front());
     EXPECT_FALSE(ran);
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Unable to extract: report.doc.     "});
+    EXPECT_EQ(prompts.texts(),
+              std::vector<std::string>{"Unable to extract: report.doc.     \nError: The Temp folder cannot be made."});
+}
+
+// A backslash is part of a file name here: the work file, and the name sent, is the whole name.
+TEST_F(ExchangeCommandsTest, AnItemWhoseNameHoldsABackslashIsUploadedUnderThatName) {
+    store({{source("docs/we\\ird.txt"), "odd name", "NONE", 1}});
+    load();
+    std::string sent;
+    const UploadServices upload{folders, prompts, progress, [&](const std::string& workFile) {
+                                    sent = workFile;
+                                    return true;
+                                }};
+    uploadItem(state, upload, source("docs/we\\ird.txt") + "|1");
+    EXPECT_EQ(sent, folders.temp() + "we\\ird.txt");
+    EXPECT_EQ(dir.read("Temp/we\\ird.txt"), "odd name");
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 }  // namespace

@@ -7,9 +7,15 @@
 
 #include <filesystem>
 
+#include "core/ops/store_file.h"
+#include "core/ports/open_with_app.h"
 #include "core/settings/program_folders.h"
+#include "core/store/connection.h"
+#include "support/scripted_progress.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "support/vault_fixture.h"
+#include "support/writing_process.h"
 
 namespace arkelon {
 namespace {
@@ -113,6 +119,63 @@ TEST_F(ItemShortcutTest, CancelOrARowWithoutRevisionWritesNothing) {
     EXPECT_FALSE(createItemShortcut(place, prompts, "/v/a.ddb", false, "/home/u/doc.txt|2"));
     EXPECT_FALSE(createItemShortcut(place, prompts, "/v/a.ddb", false, "no revision"));
     EXPECT_TRUE(fs::is_empty(dir.file("prog")));
+}
+
+class OpenedFiles final : public OpenWithApp {
+public:
+    OpenResult open(const std::string& path) override {
+        opened.push_back(path);
+        return OpenResult::Opened;
+    }
+    std::vector<std::string> opened;
+};
+
+class ItemShortcutLaunchTest : public ::testing::Test {
+protected:
+    ItemShortcutLaunchTest() {
+        fs::create_directories(dir.file("prog"));
+        test::writeEmptyVault(vault);
+        dir.write("doc.txt", "stored words");
+        Connection connection;
+        connection.open(vault);
+        const std::vector<std::string> filters;
+        storeFile(connection.get(), doc, {"mine", "none", filters});
+        dir.write("prog/doc.dat", "Vault:" + vault + "\nFile:" + doc + "\nRevision:1");
+    }
+    bool launch() {
+        return launchItemShortcut(dir.file("prog/doc.dat"), folders, {},
+                                  {prompts, apps, progress, std::chrono::milliseconds(50)});
+    }
+
+    test::TempDir dir;
+    ProgramFolders folders{dir.file("prog/Arkelon")};
+    std::string vault = dir.file("v.ddb");
+    std::string doc = dir.file("doc.txt");
+    test::ScriptedPrompts prompts;
+    test::ScriptedProgress progress;
+    OpenedFiles apps;
+};
+
+TEST_F(ItemShortcutLaunchTest, AFreeVaultIsNotWaitedFor) {
+    EXPECT_TRUE(launch());
+    EXPECT_TRUE(progress.statuses.empty());
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File was extracted successfully.     \nLocation: " + doc});
+    EXPECT_EQ(apps.opened, std::vector<std::string>{doc});
+}
+
+// Another program holds the vault for longer than the launch waits: the user sees the wait,
+// then that the vault is busy, never that the item is missing.
+TEST_F(ItemShortcutLaunchTest, AVaultHeldByAnotherProgramIsWaitedForAndSaidToBeInUse) {
+    test::WritingProcess writer(vault, test::Writer::Exclusive);
+    ASSERT_TRUE(writer.started());
+    dir.write("doc.txt", "an edit not stored yet");
+    EXPECT_FALSE(launch());
+    EXPECT_EQ(progress.statuses,
+              (std::vector<std::string>{"v.ddb is in use by another program. Waiting for it - Please wait...", ""}));
+    EXPECT_FALSE(progress.waitCursor);
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"Unable to extract: doc.txt.\nv.ddb is in use by another program."});
+    EXPECT_TRUE(apps.opened.empty());
+    EXPECT_EQ(dir.read("doc.txt"), "an edit not stored yet");
 }
 
 }  // namespace

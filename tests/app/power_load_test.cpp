@@ -70,6 +70,20 @@ TEST_F(PowerLoadTest, LoadsWhatIsLeftInTheResultList) {
                                         "Unable to add: a.jpg. Vault's copy is identical."}));
 }
 
+// An empty file's content is recognised again like any other: a second load stores nothing.
+TEST_F(PowerLoadTest, LoadingTheSameFilesAgainStoresNoNewRevisionEmptyOrNot) {
+    const std::string empty = put("empty.jpg", "");
+    const std::string full = put("full.jpg", "fff");
+    for (int run = 0; run < 2; ++run) {
+        answerNo();
+        this->run(FoundFiles{{empty, full}, {}}, keepAll);
+    }
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{empty, full}));
+    ASSERT_EQ(resultLog.shown.size(), 1u);
+    EXPECT_EQ(resultLog.shown[0].lines, (std::vector<std::string>{"Unable to add: empty.jpg. Vault's copy is identical.",
+                                                                  "Unable to add: full.jpg. Vault's copy is identical."}));
+}
+
 TEST_F(PowerLoadTest, StrikingEveryRowLoadsNothingAndReportsSuccess) {
     const std::string a = put("a.jpg", "aaa");
     answerNo();

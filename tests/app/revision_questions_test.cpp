@@ -93,10 +93,31 @@ TEST_F(RevisionTest, FindsTheFirstRevisionWithTheSameChecksumNotOnlyTheNewest) {
     Statement other(vault.db(), "update vault set checksum='77' where name='/home/ann/other.doc'");
     ASSERT_TRUE(other.execute());
 
-    EXPECT_EQ(findSameChecksum(vault.db(), kPath, "891568578"), 1);
-    EXPECT_EQ(findSameChecksum(vault.db(), kPath, "12"), 2);
-    EXPECT_EQ(findSameChecksum(vault.db(), kPath, "77"), std::nullopt);
-    EXPECT_EQ(findSameChecksum(vault.db(), kPath, "8915685"), std::nullopt);
+    EXPECT_EQ(findSameChecksum(vault.db(), kPath, {"891568578"}), 1);
+    EXPECT_EQ(findSameChecksum(vault.db(), kPath, {"12"}), 2);
+    EXPECT_EQ(findSameChecksum(vault.db(), kPath, {"77"}), std::nullopt);
+    EXPECT_EQ(findSameChecksum(vault.db(), kPath, {"8915685"}), std::nullopt);
+}
+
+// "0" is the checksum of an empty file and of one whose checksum is unknown alike.
+TEST(HoldsContent, ZeroRecognisesOnlyAnEmptyFileInAnEmptyRevision) {
+    const struct {
+        std::string storedChecksum;
+        int64_t storedRegsize;
+        ContentMark content;
+        bool held;
+    } cases[] = {
+        {"0", 0, {"0", true}, true},
+        {"0", 0, {"0", false}, false},
+        {"0", 12, {"0", true}, false},
+        {"0", 12, {"0", false}, false},
+        {"891568578", 3, {"891568578", false}, true},
+        {"891568578", 3, {"0", true}, false},
+        {"0", 0, {"891568578", false}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holdsContent(c.storedChecksum, c.storedRegsize, c.content), c.held)
+            << c.storedChecksum << " " << c.storedRegsize << " " << c.content.checksum << " " << c.content.empty;
 }
 
 }  // namespace

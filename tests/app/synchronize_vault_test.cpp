@@ -84,7 +84,8 @@ TEST_F(SynchronizeVaultTest, MissingSourceFileFailsAndOpensTheLogAtOnce) {
     EXPECT_EQ(changeLogActions(), "");
 }
 
-TEST_F(SynchronizeVaultTest, EmptiedFilesAndScannerCapturesGetNoLine) {
+// Emptying a file is a change like any other; a captured picture has no file to compare.
+TEST_F(SynchronizeVaultTest, AnEmptiedFileIsStoredAndScannerCapturesGetNoLine) {
     const std::string emptied = storeContent("emptied.txt", "had content", 1);
     source("emptied.txt", "");
     const std::string scan = source("scan.jpg", "picture bytes");
@@ -98,9 +99,10 @@ TEST_F(SynchronizeVaultTest, EmptiedFilesAndScannerCapturesGetNoLine) {
     run();
 
     ASSERT_EQ(results.shown.size(), 1u);
-    EXPECT_EQ(results.shown[0].lines,
-              (std::vector<std::string>{"Synchronize Vault: " + vaultPath, "Up to date: " + plain}));
-    EXPECT_EQ(count("select count() from vault"), 3);
+    EXPECT_EQ(results.shown[0].lines, (std::vector<std::string>{"Synchronize Vault: " + vaultPath,
+                                                                "Added as Revision 2: " + emptied, "Up to date: " + plain}));
+    EXPECT_EQ(count("select count() from vault"), 4);
+    EXPECT_EQ(count("select regsize from vault where revision=2"), 0);
     // Only visited items show their name and give Escape a chance.
     for (const std::string& status : progress.statuses) EXPECT_NE(status, "Synchronizing: scan.jpg");
 }

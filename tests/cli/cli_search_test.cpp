@@ -79,9 +79,10 @@ TEST_F(CliSearchTest, LoadStoresEmptyFilesWithEmptyContentThatExtractsAsEmpty) {
         ASSERT_TRUE(fs::exists(back));
         EXPECT_EQ(fs::file_size(back), 0u);
     }
-    // Checksum "0" is never recognised as stored already.
+    // Empty content is recognised as stored already, like any other.
     const CliRun again = cli({"load", vault, dir.file("tree"), "--name", "blank"});
-    EXPECT_NE(again.err.find("Loaded 2, unchanged 0, failed 0."), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("Loaded 0, unchanged 2, failed 0."), std::string::npos) << again.err;
+    EXPECT_EQ(storedNames(), "blank.jpg,blank.txt");
 }
 
 TEST_F(CliSearchTest, LoadRefusesCriteriaTheWindowWouldRefuse) {

@@ -7,6 +7,7 @@
 
 #include "cli_fixture.h"
 #include "support/ftp_server.h"
+#include "support/scoped_environment.h"
 #include "support/vault_fixture.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,38 @@ TEST_F(CliUploadTest, UploadsTheItemRemembersTheSettingsAndLogsIt) {
     EXPECT_EQ(test::queryText(vault, "select count() from log where action = 'Uploaded: " + dir.file("bin/Temp") +
                                          "/report.doc'"),
               "1");
+}
+
+// A backslash is part of a file name here: the item goes up under its whole name.
+TEST_F(CliUploadTest, AnItemWhoseNameHoldsABackslashGoesUpUnderThatName) {
+    const std::string name = "we\\ird.txt";
+    dir.write(name, "odd name");
+    ASSERT_EQ(cli({"add", vault, dir.file(name)}, tool).status, 0);
+    const CliRun run = cli({"upload", vault, name, "--server", server.address(), "--user", "vault", "--folder", "incoming",
+                            "--password-file", dir.file("password")},
+                           tool);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("root/incoming/" + name), "odd name");
+    EXPECT_EQ(test::queryText(vault, "select count() from log where action = 'Uploaded: " + dir.file("bin/Temp") + "/" +
+                                         name + "'"),
+              "1");
+}
+
+// No session bus, so no secret store: the password the server took is not kept, and the tool
+// says so once.
+TEST_F(CliUploadTest, WithoutASecretStoreTheForgottenPasswordIsToldOnce) {
+    test::ScopedEnvironment environment;
+    environment.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    const std::string told = "The password is not remembered: no secret store answered.";
+    const CliRun run = upload("vault", "incoming");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t at = run.err.find(told);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << run.err;
+    EXPECT_LT(run.err.find("Uploaded successfully..."), at) << run.err;
+
+    const CliRun refused = upload("vault", "", "wrong");
+    EXPECT_EQ(refused.err.find(told), std::string::npos) << "a refused password was never to be kept";
 }
 
 TEST_F(CliUploadTest, FailuresSayWhereTheyStopped) {

@@ -16,6 +16,7 @@
 #include "support/named_part.h"
 #include "support/scoped_environment.h"
 #include "support/scripted_disc_burner.h"
+#include "support/vault_fixture.h"
 
 namespace arkelon {
 namespace {
@@ -83,6 +84,8 @@ TEST_F(MainWindowBackupTest, BurnsTheVaultIntoAnImageAndKeepsTheVaultOpen) {
     test::ScopedEnvironment env;
     env.set("ARKELON_BURN_DRIVES", "stdio:" + image);
     const std::string vault = vaultOfItems(3);
+    // Items kept as they are, so that the copy passes its check before it is burned.
+    test::queryText(vault, "update vault set type='txt'");
     auto window = open(vault);
     window->show();
     prompts.queue(Answer::Yes);

@@ -10,6 +10,7 @@
 #include "../app/sync_fixture.h"
 #include "support/program_run.h"
 #include "support/vault_fixture.h"
+#include "support/writing_process.h"
 
 namespace arkelon::test {
 namespace {
@@ -74,6 +75,16 @@ TEST_F(ItemShortcutProgramTest, AnEditIsStoredBeforeTheFileIsOpened) {
     EXPECT_EQ(count("select count() from vault where revision=4 and keyword='Arkelon Synchronized'"), 1);
 }
 
+// Emptying the file is an edit like any other: stored, then the file is opened as it is.
+TEST_F(ItemShortcutProgramTest, AnEmptiedFileIsStoredBeforeItIsOpened) {
+    dir.write("src/doc.txt", "");
+    const ProgramRun run = launch(datFor(vaultPath, 3));
+    EXPECT_NE(run.err.find(std::string(kExtracted) + doc), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("holds changes"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.read("src/doc.txt"), "");
+    EXPECT_EQ(count("select count() from vault where revision=4 and regsize=0 and keyword='Arkelon Synchronized'"), 1);
+}
+
 TEST_F(ItemShortcutProgramTest, AFileHoldingTheNewestRevisionIsOpenedAsItIs) {
     fs::permissions(doc, fs::perms(0640));
     const ProgramRun run = launch(datFor(vaultPath, 1));
@@ -113,6 +124,20 @@ TEST_F(ItemShortcutProgramTest, ABrieflyBusyVaultIsWaitedFor) {
     EXPECT_NE(run.err.find(std::string(kExtracted) + doc), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("src/doc.txt"), "edited while the vault was busy");
     EXPECT_EQ(count("select count() from vault where revision=4"), 1);
+}
+
+// Held for longer than the launch waits: it says that it waits, then that the vault is busy.
+TEST_F(ItemShortcutProgramTest, AVaultHeldThroughTheWaitIsSaidToBeInUse) {
+    WritingProcess writer(vaultPath, Writer::Exclusive);
+    ASSERT_TRUE(writer.started());
+    const ProgramRun run = launch(datFor(vaultPath, 3));
+    EXPECT_EQ(run.status, 1);
+    const size_t waiting = run.err.find("Arkelon: v.ddb is in use by another program. Waiting for it - Please wait...");
+    const size_t inUse = run.err.find("Unable to extract: doc.txt.\nv.ddb is in use by another program.");
+    EXPECT_NE(waiting, std::string::npos) << run.err;
+    EXPECT_NE(inUse, std::string::npos) << run.err;
+    EXPECT_LT(waiting, inUse) << run.err;
+    EXPECT_EQ(run.err.find("not in the vault"), std::string::npos) << run.err;
 }
 
 TEST_F(ItemShortcutProgramTest, RefusedParameterFiles) {

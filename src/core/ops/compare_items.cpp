@@ -17,6 +17,7 @@
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/store/connection.h"
+#include "core/store/revisions.h"
 
 namespace arkelon {
 
@@ -120,17 +121,24 @@ bool compareOne(size_t k, const std::string& name, const FileCrc& disk, const Pl
         lines.fail(k, syncFailedLine(systemErrorText(disk.error), name));
         return false;
     }
-    if (disk.crc == 0) return false;
-    if (checksumText(disk) == plan.stored->checksum) {
+    struct stat info {};
+    const auto statted = [&] {
+        if (::stat(name.c_str(), &info) == 0) return true;
+        lines.fail(k, syncFailedLine(systemErrorText(errno), name));
+        return false;
+    };
+    // An empty file is content like any other; a checksum of 0 over bytes tells nothing.
+    ContentMark content{checksumText(disk), false};
+    if (disk.crc == 0) {
+        if (!statted()) return false;
+        if (info.st_size != 0) return false;
+        content.empty = true;
+    }
+    if (holdsContent(plan.stored->checksum, plan.stored->regsize, content)) {
         lines.upToDate(k);
         return false;
     }
-    struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) {
-        lines.fail(k, syncFailedLine(systemErrorText(errno), name));
-        return false;
-    }
-    return true;
+    return content.empty || statted();
 }
 
 }  // namespace
@@ -166,7 +174,8 @@ SyncCounts compareItems(Connection& connection, const std::string& vaultPath, co
         if (!plan.visit) continue;
         if (plan.stored && compareOne(k, names[k], checksums.result(k), plan, lines))
         {
-            engine.submit({names[k], std::string(kSyncedDescription), plan.stored->category, SameAs::LatestRevision});
+            engine.submit({names[k], std::string(kSyncedDescription), plan.stored->category, SameAs::LatestRevision,
+                           EmptyFiles::Stored});
             nameOfRequest.push_back(k);
         }
         if (report.progress && report.cancel) {

@@ -32,8 +32,9 @@ struct SyncCounts {
     bool cancelled = false;
 };
 
-// Adds a revision for every file that changed, logging one line per compared item. Items
-// captured from a scanner, items without a stored row and empty files get no line. The
+// Adds a revision for every file that changed, logging one line per compared item; a file
+// emptied since is a change like any other. Items captured from a scanner, items without a
+// stored row and files whose checksum is unknown get no line. The
 // connection is open on `vaultPath`, which reading connections of their own may open too. A
 // vault that another program keeps locked fails the whole run with one line, before any file
 // is compared.

@@ -4,12 +4,10 @@
 #include <string_view>
 
 #include "core/common/path_rules.h"
-#include "core/ops/item_write.h"
 #include "core/ports/secret_store.h"
 #include "core/settings/key_file.h"
 #include "core/settings/program_folders.h"
 #include "core/settings/settings_catalogue.h"
-#include "core/store/item_key.h"
 
 namespace arkelon {
 
@@ -127,25 +125,15 @@ std::optional<std::string> ftpConnectErrorText(const FtpResult& result) {
     return text + ".     ";
 }
 
-std::optional<std::string> writeUploadFile(sqlite3* db, const ItemKey& key, const std::string& tempFolder,
-                                           Progress& progress) {
-    const std::string_view name = fileNamePart(key.name);
-    if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string_view::npos) return std::nullopt;
-    if (!ensureFolder(tempFolder)) return std::nullopt;
-    const std::string path = withTrailingSeparator(tempFolder) + std::string(name);
-    if (!writeItemToFile(db, key, path, progress)) return std::nullopt;
-    return path;
-}
-
-FtpResult uploadFile(FtpClient& client, SecretStore& secrets, const ProgramFolders& folders, const FtpFields& fields,
-                     const std::string& localPath, const FtpCallbacks& callbacks) {
+FtpUploadResult uploadFile(FtpClient& client, SecretStore& secrets, const ProgramFolders& folders,
+                           const FtpFields& fields, const std::string& localPath, const FtpCallbacks& callbacks) {
     if (callbacks.stage) callbacks.stage(FtpStage::Connecting);
     const FtpRequest request{fields.server,   fields.user, fields.password, fields.folder, localPath,
                              std::string(fileNamePart(localPath))};
-    const FtpResult result = client.upload(request, callbacks);
+    FtpUploadResult result{client.upload(request, callbacks)};
     if (result.outcome != FtpOutcome::FolderFailed) saveFtpSettings(folders, fields);
     // A password the server refused is not worth keeping.
-    if (result.loggedIn) secrets.store(fields.server, fields.user, fields.password);
+    if (result.loggedIn) result.passwordForgotten = !secrets.store(fields.server, fields.user, fields.password);
     return result;
 }
 

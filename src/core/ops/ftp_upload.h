@@ -3,6 +3,7 @@
 // texts and the order of connect, remember and store. The window and the tool both run it.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/ports/ftp_client.h"
 
@@ -42,15 +43,19 @@ const char* ftpOutcomeText(FtpOutcome outcome);
 // The error box a failed connection shows; empty for every other outcome.
 std::optional<std::string> ftpConnectErrorText(const FtpResult& result);
 
-// Writes the revision into `tempFolder` under its file name, the file the upload sends; its
-// path, or empty when it could not be written (or the name names no file).
-std::optional<std::string> writeUploadFile(sqlite3* db, const ItemKey& key, const std::string& tempFolder,
-                                           Progress& progress);
+// An upload's end, and whether the password the server took could not be kept: no secret
+// store answered.
+struct FtpUploadResult : FtpResult {
+    bool passwordForgotten = false;
+};
 
-// Uploads `localPath` under its file name with fields that passed ftpFieldsRefusal. Afterwards
-// ftp.ini holds the fields unless the folder change failed, and the store keeps the password
-// once the server accepted it.
-FtpResult uploadFile(FtpClient& client, SecretStore& secrets, const ProgramFolders& folders, const FtpFields& fields,
+// What the user is told, once, when the password was not kept.
+inline constexpr std::string_view kPasswordForgotten = "The password is not remembered: no secret store answered.";
+
+// Uploads `localPath` (the item's work file, work_file.h) under its file name with fields
+// that passed ftpFieldsRefusal. Afterwards ftp.ini holds the fields unless the folder change
+// failed, and the store keeps the password once the server accepted it.
+FtpUploadResult uploadFile(FtpClient& client, SecretStore& secrets, const ProgramFolders& folders, const FtpFields& fields,
                      const std::string& localPath, const FtpCallbacks& callbacks);
 
 }  // namespace arkelon

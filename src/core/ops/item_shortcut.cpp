@@ -17,6 +17,8 @@
 #include "core/store/connection.h"
 #include "core/store/item_key.h"
 #include "core/store/item_queries.h"
+#include "core/store/open_vault.h"
+#include "core/store/statement.h"
 #include "core/store/revisions.h"
 
 namespace arkelon {
@@ -39,10 +41,25 @@ LaunchWrite stateOfFile(sqlite3* db, const std::string& name, int64_t revision) 
     // A file that cannot be read cannot be shown to hold a stored revision.
     const FileCrc crc = fileChecksum(name);
     if (crc.error != 0) return LaunchWrite::Diverged;
-    const std::string held = checksumText(crc);
+    const ContentMark held{checksumText(crc), info.st_size == 0};
     const auto newest = storedRevision(db, name, revision);
-    if (newest && newest->checksum == held) return LaunchWrite::Unchanged;
+    if (newest && holdsContent(newest->checksum, newest->regsize, held)) return LaunchWrite::Unchanged;
     return findSameChecksum(db, name, held) ? LaunchWrite::Written : LaunchWrite::Diverged;
+}
+
+// False when another program still holds the vault after the wait; a vault that cannot be
+// opened at all is left to the steps that follow.
+bool vaultFreeWithin(const std::string& vaultPath, const VaultWait& wait) {
+    Connection probe;
+    if (::access(vaultPath.c_str(), R_OK) != 0 || !probe.openReadOnly(vaultPath)) return true;
+    probe.setBusyTimeout(std::chrono::milliseconds(0));
+    if (validateVault(probe, vaultPath, false) || !probe.heldElsewhere()) return true;
+    if (wait.waiting) wait.waiting(true);
+    probe.resetHeldElsewhere();
+    probe.setBusyTimeout(wait.timeout);
+    const bool free = validateVault(probe, vaultPath, false) || !probe.heldElsewhere();
+    if (wait.waiting) wait.waiting(false);
+    return free;
 }
 
 }  // namespace
@@ -68,17 +85,25 @@ std::optional<ShortcutFile> readShortcutFile(const std::string& path, int& error
 }
 
 ShortcutLaunch launchShortcutItem(const ShortcutFile& shortcut, const ProgramFolders& folders,
-                                  const std::vector<std::string>& filters) {
+                                  const std::vector<std::string>& filters, const VaultWait& wait) {
     ShortcutLaunch launch;
+    if (!vaultFreeWithin(shortcut.vault, wait)) {
+        launch.write = LaunchWrite::VaultInUse;
+        launch.reason = vaultInUseReason(shortcut.vault).headline;
+        return launch;
+    }
     launch.syncProblems = synchronizeVaultFile(shortcut.vault, {}, folders, filters).problems;
     emptyFolder(folders.temp());
 
     Connection connection;
     if (::access(shortcut.vault.c_str(), R_OK) != 0 || !connection.openReadOnly(shortcut.vault)) return launch;
+    connection.setBusyTimeout(wait.timeout);
     const ItemKey key{shortcut.file, newestRevision(connection.get(), shortcut)};
     if (!storedRevision(connection.get(), key.name, key.revision)) {
-        launch.write = LaunchWrite::Failed;
-        launch.reason = "Error: The item is not in the vault";
+        // A vault taken again by another program since the wait is no vault without the item.
+        const bool held = connection.heldElsewhere();
+        launch.write = held ? LaunchWrite::VaultInUse : LaunchWrite::Failed;
+        launch.reason = held ? vaultInUseReason(shortcut.vault).headline : "Error: The item is not in the vault";
         return launch;
     }
     launch.write = stateOfFile(connection.get(), key.name, key.revision);

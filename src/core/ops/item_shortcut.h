@@ -1,10 +1,14 @@
 #pragma once
 // A desktop shortcut to one vault item: its parameter file, and the launch that synchronizes
 // the vault and writes the item's newest revision back where it came from.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/store/connection.h"
 
 namespace arkelon {
 
@@ -30,6 +34,7 @@ enum class LaunchWrite {
     Diverged,   // it holds bytes the vault never stored: left alone so that no edit is lost
     NotOpened,  // the vault could not be read: nothing was done
     Failed,     // the revision could not be written
+    VaultInUse, // another program held the vault for the whole wait: nothing was done
 };
 
 struct ShortcutLaunch {
@@ -39,9 +44,17 @@ struct ShortcutLaunch {
     std::string reason;  // why writing failed
 };
 
+// How the launch waits for a vault another program holds.
+struct VaultWait {
+    std::chrono::milliseconds timeout = kVaultBusyTimeout;
+    // Told true once when the wait begins, and false when it ends.
+    std::function<void(bool waiting)> waiting;
+};
+
 // Synchronizes the whole vault (leaving its Sync log), empties Temp, then brings the item's
-// file up to the newest revision: the higher of `revision` and the vault's latest.
+// file up to the newest revision: the higher of `revision` and the vault's latest. A vault
+// another program holds is waited for once, up to `wait.timeout`, before anything is done.
 ShortcutLaunch launchShortcutItem(const ShortcutFile& shortcut, const ProgramFolders& folders,
-                                  const std::vector<std::string>& filters);
+                                  const std::vector<std::string>& filters, const VaultWait& wait);
 
 }  // namespace arkelon

@@ -37,7 +37,8 @@ std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const st
     // Packing an unchanged file is wasted work: it is recognised once read, and again once writing.
     int64_t sameRevision = 0;
     PackResult packing = packFileOrReason(path, compressionFilters, progress, [&](const std::string& checksum) {
-        const std::optional<int64_t> same = findSameContent(db, path, checksum, sameAs);
+        // Only bytes that were read are checked here: an empty file is recognised when stored.
+        const std::optional<int64_t> same = findSameContent(db, path, {checksum, false}, sameAs);
         sameRevision = same.value_or(0);
         return same.has_value();
     }, empty);

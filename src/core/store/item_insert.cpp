@@ -27,7 +27,8 @@ StoreOutcome storeInTransaction(sqlite3* db, std::string_view path, const Packed
                                 const std::function<StoreOutcome()>& write) {
     WriteTransaction transaction(db);
     if (!transaction.begun()) return failed(db, transaction.busy(), transaction.errorText());
-    if (const auto same = findSameContent(db, path, packed.checksum, sameAs)) return {StoreResult::Same, *same, {}};
+    if (const auto same = findSameContent(db, path, {packed.checksum, packed.regsize == 0}, sameAs))
+        return {StoreResult::Same, *same, {}};
     StoreOutcome outcome = write();
     if (outcome.result != StoreResult::Stored) return outcome;
     if (!transaction.commit()) return failed(db, transaction.busy(), transaction.errorText());
@@ -42,13 +43,11 @@ StoreOutcome finish(sqlite3* db, Statement& statement, int64_t revision) {
 
 }  // namespace
 
-std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, std::string_view checksum, SameAs sameAs) {
-    // A checksum "0" is unknown and matches nothing.
-    if (checksum == "0") return std::nullopt;
-    if (sameAs == SameAs::AnyRevision) return findSameChecksum(db, path, checksum);
+std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, const ContentMark& content, SameAs sameAs) {
+    if (sameAs == SameAs::AnyRevision) return findSameChecksum(db, path, content);
     Statement latest(db, metadata_sql::kLatestChecksum);
     latest.bind(path);
-    if (latest.nextRow(2) && latest.text(1) == checksum) return latest.integer(0);
+    if (latest.nextRow(3) && holdsContent(latest.text(1), latest.integer(2), content)) return latest.integer(0);
     return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/store/revisions.h"
+
 struct sqlite3;
 
 namespace arkelon {
@@ -30,8 +32,8 @@ struct StoreOutcome {
 // Which stored revisions count as already holding the content.
 enum class SameAs { AnyRevision, LatestRevision };
 
-// The stored revision of `path` among those `sameAs` names whose checksum text is `checksum`.
-std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, std::string_view checksum, SameAs sameAs);
+// The stored revision of `path` among those `sameAs` names that holds `content`.
+std::optional<int64_t> findSameContent(sqlite3* db, std::string_view path, const ContentMark& content, SameAs sameAs);
 
 // Inserts `packed` as the next revision of `path` without a label, unless a stored revision
 // holds the same content. `scanned` marks pictures captured from a scanner or the clipboard:

@@ -104,8 +104,8 @@ bool hasSourceFile(sqlite3* db, std::string_view name) {
 std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name, int64_t revision) {
     Statement query(db, metadata_sql::kChecksumAndCategory);
     query.bind(name).bind(revision);
-    if (!query.nextRow(2)) return std::nullopt;
-    return StoredRevision{query.text(0), query.text(1)};
+    if (!query.nextRow(3)) return std::nullopt;
+    return StoredRevision{query.text(0), query.text(1), query.integer(2)};
 }
 
 bool readStoredContent(sqlite3* db, const ItemKey& key, const std::function<void(const StoredContent&)>& use) {

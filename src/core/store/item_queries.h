@@ -56,6 +56,7 @@ bool hasSourceFile(sqlite3* db, std::string_view name);
 struct StoredRevision {
     std::string checksum;
     std::string category;
+    int64_t regsize = 0;
 };
 std::optional<StoredRevision> storedRevision(sqlite3* db, std::string_view name, int64_t revision);
 

@@ -34,14 +34,15 @@ inline constexpr const char* kStoredNames = "select distinct name from vault ord
 inline constexpr const char* kStoredNamesWithShortName =
     "select distinct name from vault where shortname=? order by name";
 inline constexpr const char* kScanned = "select scanned from vault where name=?";
-inline constexpr const char* kChecksumAndCategory = "select checksum, category from vault where name=? and +revision=?";
+inline constexpr const char* kChecksumAndCategory =
+    "select checksum, category, regsize from vault where name=? and +revision=?";
 inline constexpr const char* kCategory = "select category from vault where name=? and +revision=?";
 inline constexpr const char* kLabel = "select label from vault where name=? and +revision=?";
 inline constexpr const char* kSizes = "select size, regsize from vault where name=? and +revision=?";
 inline constexpr const char* kLatestRevision = "select MAX(revision) from vault where name=?";
-inline constexpr const char* kChecksums = "select revision, checksum from vault where name=?";
+inline constexpr const char* kChecksums = "select revision, checksum, regsize from vault where name=?";
 inline constexpr const char* kLatestChecksum =
-    "select revision, checksum from vault where name=? order by revision desc limit 1";
+    "select revision, checksum, regsize from vault where name=? order by revision desc limit 1";
 inline constexpr const char* kShortNameColumnCheck = "select count(shortname) from vault where 0";
 inline constexpr const char* kKeys = "select name, revision from vault";
 inline constexpr const char* kRowKeys = "select rowid, name, revision, size, regsize from vault";

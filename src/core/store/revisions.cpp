@@ -27,11 +27,16 @@ Reason noRevisionLeftReason(std::string_view shortName) {
     return {"Unable to add: " + std::string(shortName) + ".\nIts highest revision number is the last one a vault can hold.", {}};
 }
 
-std::optional<int64_t> findSameChecksum(sqlite3* db, std::string_view path, std::string_view checksum) {
+bool holdsContent(std::string_view storedChecksum, int64_t storedRegsize, const ContentMark& content) {
+    if (storedChecksum != content.checksum) return false;
+    return content.checksum != "0" || (content.empty && storedRegsize == 0);
+}
+
+std::optional<int64_t> findSameChecksum(sqlite3* db, std::string_view path, const ContentMark& content) {
     Statement rows(db, metadata_sql::kChecksums);
     rows.bind(path);
-    while (rows.nextRow(2))
-        if (rows.text(1) == checksum) return rows.integer(0);
+    while (rows.nextRow(3))
+        if (holdsContent(rows.text(1), rows.integer(2), content)) return rows.integer(0);
     return std::nullopt;
 }
 

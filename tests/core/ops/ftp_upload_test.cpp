@@ -124,6 +124,28 @@ TEST_F(FtpUploadTest, RemembersTheFieldsAndKeepsOnlyAPasswordTheServerTook) {
     }
 }
 
+// Without a secret store that answers, a password the server took cannot be kept: the result
+// says so, so that the user is told.
+TEST_F(FtpUploadTest, APasswordNoStoreKeptIsReportedForgotten) {
+    const struct {
+        bool storeAnswers;
+        bool loggedIn;
+        bool forgotten;
+    } cases[] = {{true, true, false}, {false, true, true}, {false, false, false}};
+    for (const auto& c : cases) {
+        secrets.answers = c.storeAnswers;
+        client.answer = {c.loggedIn ? FtpOutcome::Uploaded : FtpOutcome::ConnectFailed, c.loggedIn, ""};
+        const FtpUploadResult result = uploadFile(client, secrets, folders, valid(), "/p/Temp/report.doc", {});
+        EXPECT_EQ(result.passwordForgotten, c.forgotten) << c.storeAnswers << c.loggedIn;
+    }
+}
+
+TEST_F(FtpUploadTest, TheRemoteNameIsTheWholeFileNameBackslashesIncluded) {
+    client.answer = {FtpOutcome::Uploaded, true, ""};
+    uploadFile(client, secrets, folders, valid(), "/p/Temp/we\\ird.txt", {});
+    EXPECT_EQ(client.sent.remoteName, "we\\ird.txt");
+}
+
 TEST_F(FtpUploadTest, ConnectFailureTextIsOneLineWithTheBoxPadding) {
     EXPECT_EQ(ftpConnectErrorText({FtpOutcome::ConnectFailed, false, "Access denied:\r\n 530"}),
               "Access denied: 530.     ");
