@@ -59,10 +59,9 @@ int runUpload(CliContext& context) {
         tell(name + " is not in the vault.");
         return kExitItemsFailed;
     }
-    const std::string temp = context.folders().temp();
-    ensureFolder(temp);
-    emptyFolder(temp);
-    const std::optional<std::string> file = writeUploadFile(context.db(), *key, temp, context.progress());
+    const std::string* scratch = context.scratch();
+    if (!scratch) return kExitItemsFailed;
+    const std::optional<std::string> file = writeUploadFile(context.db(), *key, *scratch, context.progress());
     if (!file) {
         tell("Unable to extract: " + std::string(fileNamePart(key->name)) + ".");
         return kExitItemsFailed;

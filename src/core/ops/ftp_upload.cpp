@@ -133,7 +133,7 @@ std::optional<std::string> writeUploadFile(sqlite3* db, const ItemKey& key, cons
     if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string_view::npos) return std::nullopt;
     if (!ensureFolder(tempFolder)) return std::nullopt;
     const std::string path = withTrailingSeparator(tempFolder) + std::string(name);
-    if (!writeItemToFile(db, key, path, progress)) return std::nullopt;
+    if (!writeItemToFile(db, key, path, progress, MissingFolders::Fail, FileAccess::OwnerOnly)) return std::nullopt;
     return path;
 }
 

@@ -77,7 +77,7 @@ RestoreResult RestoreRun::restoreOne(Connection& connection, const std::string& 
         if (!same && !settings_.replaceDiffering) return {RestoreStatus::Differs, {}};
     }
     NullProgress quiet;
-    const ItemWrite written = writeItemToSource(db, key, quiet);
+    const ItemWrite written = writeItemToSource(db, key, quiet, &leftovers_);
     if (!written) return {RestoreStatus::Failed, written.reason};
     return {RestoreStatus::Restored, {}};
 }

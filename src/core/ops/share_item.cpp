@@ -25,7 +25,8 @@ PreparedFile writeWorkFile(sqlite3* vault, const ItemKey& key, const std::string
     const std::string fileName = shortName(key.name);
     if (!isWorkFileName(fileName)) return Reason{"Unable to extract: " + key.name + ".", {}};
     const std::string workFile = workFolder + fileName;
-    if (ItemWrite written = writeItemToFile(vault, key, workFile, progress); !written)
+    if (ItemWrite written = writeItemToFile(vault, key, workFile, progress, MissingFolders::Fail, FileAccess::OwnerOnly);
+        !written)
         return Reason{"Unable to extract: " + fileName + ".", written.reason};
     return workFile;
 }

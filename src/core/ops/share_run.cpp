@@ -1,5 +1,6 @@
 #include "core/ops/share_run.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -102,8 +103,15 @@ std::optional<std::string> shareToZip(sqlite3* vault, const std::string& vaultPa
     const std::string workFile = workFolder + fileName;
     if (VaultFiles(workFile).holds(destination) || workFile == destination)
         return std::string("Zip Archive and Vault Item can not be the same.     ");
-    if (ItemWrite written = writeItemToFile(vault, key, workFile, progress); !written)
+    if (ItemWrite written = writeItemToFile(vault, key, workFile, progress, MissingFolders::Fail, FileAccess::OwnerOnly);
+        !written)
         return "Unable to extract: " + fileName + ". " + written.reason;
+    // The item in the clear is needed only until the archive holds it.
+    struct RemovedAtEnd {
+        const std::string& path;
+        ~RemovedAtEnd() { ::unlink(path.c_str()); }
+    };
+    const RemovedAtEnd removed{workFile};
     progress.setStatus("Sharing " + std::string(fileNamePart(destination)));
     progress.repaint();
     readyZipLibrary();
