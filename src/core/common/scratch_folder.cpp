@@ -97,6 +97,8 @@ ScratchFolder::ScratchFolder(const std::string& parent) {
     path_ = made + "/";
 }
 
+RemovedAtEnd::~RemovedAtEnd() { ::unlink(path_.c_str()); }
+
 ScratchFolder::~ScratchFolder() {
     if (!made()) return;
     guard_.reset();

@@ -8,6 +8,7 @@
 // process id was given to another process since.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/common/file_bytes.h"
 
@@ -36,6 +37,18 @@ private:
     // The folder itself, open and locked while the run lives.
     UniqueFd lock_;
     std::unique_ptr<RemovedOnSignal> guard_;
+};
+
+// A scratch file needed only until the scope ends, such as an item in the clear: removed then.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(std::string path) : path_(std::move(path)) {}
+    ~RemovedAtEnd();
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    std::string path_;
 };
 
 // Removes the scratch folders in `parent` that no live run holds; anything else there is left.

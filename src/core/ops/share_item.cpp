@@ -1,5 +1,7 @@
 #include "core/ops/share_item.h"
 
+
+#include "core/common/scratch_folder.h"
 #include "core/ops/item_write.h"
 #include "core/ops/share_run.h"
 #include "core/ops/store_file.h"
@@ -33,7 +35,8 @@ PreparedFile writeWorkFile(sqlite3* vault, const ItemKey& key, const std::string
 
 PreparedFile shareItemAsVault(sqlite3* vault, const std::string& vaultPath, const std::string& destination,
                               const ItemKey& key, const std::string& workFolder,
-                              const std::vector<std::string>& compressionFilters, Progress& progress) {
+                              const std::vector<std::string>& compressionFilters, Progress& progress,
+                              const std::string& namedIn) {
     if (auto refusal = shareDestinationRefusal(vaultPath, destination, false)) {
         refusal->erase(refusal->find_last_not_of(' ') + 1);
         return Reason{*refusal, {}};
@@ -45,6 +48,8 @@ PreparedFile shareItemAsVault(sqlite3* vault, const std::string& vaultPath, cons
         return Reason{"Vault and Vault Item can not be the same.", {}};
     PreparedFile written = writeWorkFile(vault, key, workFolder, progress);
     if (std::holds_alternative<Reason>(written)) return written;
+    // The item in the clear is needed only until the vault holds it.
+    const RemovedAtEnd removed(workFile);
     if (Outcome created = createVaultFromTemplate(destination); !created) return created.reason;
     Connection shared;
     if (!shared.open(destination) || !validateVault(shared, destination, false))
@@ -54,7 +59,7 @@ PreparedFile shareItemAsVault(sqlite3* vault, const std::string& vaultPath, cons
     progress.repaint();
     // An item of no bytes is shared as it is stored: empty.
     auto read = readFileToStore(shared.get(), workFile, compressionFilters, &progress, SameAs::AnyRevision,
-                                EmptyFiles::Stored);
+                                EmptyFiles::Stored, namedIn.empty() ? workFile : namedIn + fileName);
     StoreFileResult stored;
     if (auto* ended = std::get_if<StoreFileResult>(&read))
         stored = std::move(*ended);

@@ -1,12 +1,12 @@
 #include "core/ops/share_run.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 
 #include "core/common/file_bytes.h"
 #include "core/common/path_rules.h"
+#include "core/common/scratch_folder.h"
 #include "core/crypto/cipher_vfs.h"
 #include "core/crypto/vault_encryption.h"
 #include "core/ops/item_write.h"
@@ -107,11 +107,7 @@ std::optional<std::string> shareToZip(sqlite3* vault, const std::string& vaultPa
         !written)
         return "Unable to extract: " + fileName + ". " + written.reason;
     // The item in the clear is needed only until the archive holds it.
-    struct RemovedAtEnd {
-        const std::string& path;
-        ~RemovedAtEnd() { ::unlink(path.c_str()); }
-    };
-    const RemovedAtEnd removed{workFile};
+    const RemovedAtEnd removed(workFile);
     progress.setStatus("Sharing " + std::string(fileNamePart(destination)));
     progress.repaint();
     readyZipLibrary();
