@@ -27,6 +27,8 @@ enum SlotState : int { Free, Filling, Armed };
 struct Slot {
     std::atomic<int> state{Free};
     SignalRemoval removal = SignalRemoval::File;
+    // A child forked without exec keeps the handler, but the files are not its own.
+    pid_t owner = 0;
     char path[PATH_MAX];
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
@@ -78,7 +80,7 @@ void removeTree(int at, const char* name, int depth) {
 extern "C" void removeAndRaise(int signal) {
     const int savedErrno = errno;
     for (Slot& slot : slots) {
-        if (slot.state.load(std::memory_order_acquire) != Armed) continue;
+        if (slot.state.load(std::memory_order_acquire) != Armed || slot.owner != ::getpid()) continue;
         if (slot.removal == SignalRemoval::Folder)
             removeTree(AT_FDCWD, slot.path, kFolderDepth);
         else
@@ -126,6 +128,7 @@ RemovedOnSignal::RemovedOnSignal(const std::string& path, SignalRemoval removal)
         if (!slots[i].state.compare_exchange_strong(expected, Filling)) continue;
         std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
         slots[i].removal = removal;
+        slots[i].owner = ::getpid();
         slot_ = i;
         break;
     }

@@ -93,6 +93,7 @@ ScratchFolder::ScratchFolder(const std::string& parent) {
         return;
     }
     lock_ = std::move(lock);
+    owner_ = ::getpid();
     guard_ = std::make_unique<RemovedOnSignal>(made, SignalRemoval::Folder);
     path_ = made + "/";
 }
@@ -100,8 +101,8 @@ ScratchFolder::ScratchFolder(const std::string& parent) {
 RemovedAtEnd::~RemovedAtEnd() { ::unlink(path_.c_str()); }
 
 ScratchFolder::~ScratchFolder() {
-    if (!made()) return;
     guard_.reset();
+    if (!made() || ::getpid() != owner_) return;
     std::error_code ignored;
     fs::remove_all(path_.substr(0, path_.size() - 1), ignored);
 }

@@ -6,6 +6,8 @@
 // a lock on its folder for as long as it lives, which the system drops when the process ends
 // however it ends: a folder whose lock can be taken belongs to no live run, even when its
 // process id was given to another process since.
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +36,8 @@ public:
 private:
     std::string path_;
     int error_ = 0;
+    // A child forked without exec that ends as usual leaves it to its parent.
+    pid_t owner_ = 0;
     // The folder itself, open and locked while the run lives.
     UniqueFd lock_;
     std::unique_ptr<RemovedOnSignal> guard_;
