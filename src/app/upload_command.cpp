@@ -40,7 +40,10 @@ void uploadItem(MainState& state, const UploadServices& services, const std::str
         showError(services.prompts, "Unable to extract: " + std::string(fileNamePart(key->name)) + ".     ");
         return;
     }
-    if (services.runDialog(*workFile)) state.changeLog.write(state.vault, "Uploaded: " + *workFile);
+    // Named as in Temp: the run's own folder there is gone once the run ends.
+    if (services.runDialog(*workFile))
+        state.changeLog.write(state.vault, "Uploaded: " + services.folders.sharedTemp() +
+                                               std::string(fileNamePart(*workFile)));
 }
 
 }  // namespace arkelon

@@ -76,7 +76,9 @@ int runUpload(CliContext& context) {
     if (auto box = ftpConnectErrorText(result)) tell(tidyMessage(*box));
     tell(ftpOutcomeText(result.outcome));
     if (result.outcome != FtpOutcome::Uploaded) return kExitItemsFailed;
-    context.changeLog().write(context.vault(), "Uploaded: " + *file);
+    // Named as in Temp: the run's own folder there is gone once the run ends.
+    context.changeLog().write(context.vault(),
+                              "Uploaded: " + context.folders().sharedTemp() + std::string(fileNamePart(*file)));
     return kExitOk;
 }
 
