@@ -155,7 +155,6 @@ TEST_F(CliScratchTest, RestoreRemovesTheStaleTemporaryFileAKilledRestoreLeft) {
     for (const std::string& path : {ours, foreign}) {
         std::ofstream(path) << "half";
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     }
     const CliRun restored = run({"restore", vault, "--force"});
     EXPECT_EQ(restored.status, 0) << restored.err;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 
 #include "core/common/file_bytes.h"
@@ -39,8 +38,6 @@ mode_t normalFileMode() {
 }
 
 constexpr size_t kRandomLength = 6;
-// A live write holds its lock; this only guards the moment between its close and its rename.
-constexpr time_t kStaleSeconds = 60;
 
 // The hidden name, before its random part, that writes to a target named `name` give their
 // temporary files.
@@ -73,8 +70,7 @@ void removeIfStale(const std::string& path) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_uid != ::geteuid() || (opened.st_mode & 07777) != 0600 ||
-        opened.st_mtime > std::time(nullptr) - kStaleSeconds)
+        opened.st_uid != ::geteuid() || (opened.st_mode & 07777) != 0600)
         return;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
     // Still the file looked at, not one put in its place since.
@@ -113,15 +109,40 @@ int writeAll(int fd, std::span<const unsigned char> bytes) {
     return 0;
 }
 
+// Whether `fd` still is the file named `path`.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+           opened.st_dev == named.st_dev;
+}
+
+// A new temporary file beside the target, locked: a later write to the target tells it from a
+// leftover by that lock. One taken for a leftover in the moment before it was locked is made
+// again.
+UniqueFd lockedTemporary(const std::string& target, std::string& partial) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        partial = temporaryPattern(target);
+        UniqueFd fd(::mkostemp(partial.data(), O_CLOEXEC));
+        if (!fd.valid()) return fd;
+        if (::flock(fd.get(), LOCK_EX) != 0) {
+            ::unlink(partial.c_str());
+            continue;
+        }
+        if (stillNamed(fd.get(), partial)) return fd;
+    }
+    errno = EAGAIN;
+    return UniqueFd();
+}
+
 int writeBeside(const std::string& target, std::span<const unsigned char> bytes, FileAccess access) {
-    std::string partial = temporaryPattern(target);
-    UniqueFd fd(::mkostemp(partial.data(), O_CLOEXEC));
+    std::string partial;
+    UniqueFd fd = lockedTemporary(target, partial);
     if (!fd.valid()) return errno;
     const RemovedOnSignal guard(partial);
-    // Tells a later write to the target that this file is no leftover.
-    ::flock(fd.get(), LOCK_EX);
     int error = writeAll(fd.get(), bytes);
     if (error == 0 && access == FileAccess::Normal && ::fchmod(fd.get(), normalFileMode()) != 0) error = errno;
+    // Keeps the lock until the file has its place; the close still reports a write that failed late.
+    const UniqueFd held(::dup(fd.get()));
     const int closed = fd.close();
     if (error == 0) error = closed;
     if (error == 0 && ::rename(partial.c_str(), target.c_str()) != 0) error = errno;

@@ -23,8 +23,8 @@ int writeFileOut(const std::string& target, std::span<const unsigned char> bytes
 
 // The temporary files that writes killed outright left beside their targets. A file is taken
 // for one only when everything says so: the hidden name a write to that target gives it, a
-// regular file of this user with the owner-only mode it is made with, no writer holding the
-// lock a live write keeps on it, and no change for a minute; anything else is left alone.
+// regular file of this user with the owner-only mode it is made with, and no writer holding
+// the lock a live write keeps on it until its file has its place; anything else is left alone.
 class StaleTemporaries {
 public:
     // Removes those of writes to `target`. Each folder is read once, and may be asked about

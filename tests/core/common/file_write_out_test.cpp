@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -30,14 +29,9 @@ std::set<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-void makeOld(const std::string& path) {
-    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
-}
-
-void makeFile(const std::string& path, fs::perms mode, bool old = true) {
+void makeFile(const std::string& path, fs::perms mode) {
     std::ofstream(path) << "partial";
     fs::permissions(path, mode);
-    if (old) makeOld(path);
 }
 
 // Ends the child in the middle of its write: the file grows past its size limit and the
@@ -82,7 +76,7 @@ TEST_F(FileWriteOutTest, AStopSignalRemovesThePartialFile) {
     }
 }
 
-TEST_F(FileWriteOutTest, AWriteKilledOutrightLeavesAPartialFileThatALaterWriteRemovesOnceStale) {
+TEST_F(FileWriteOutTest, AWriteKilledOutrightLeavesAPartialFileThatALaterWriteRemoves) {
     const int status = stopWritingWith(SIGKILL, target);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     std::set<std::string> names = namesIn(dir.path());
@@ -90,10 +84,6 @@ TEST_F(FileWriteOutTest, AWriteKilledOutrightLeavesAPartialFileThatALaterWriteRe
     names.erase("t.txt");
     const std::string leftover = dir.file(*names.begin());
     EXPECT_TRUE(names.begin()->starts_with(".t.txt.")) << *names.begin();
-    // Fresh, it may belong to a write between its close and its rename.
-    StaleTemporaries().removeFor(target);
-    EXPECT_TRUE(fs::exists(leftover));
-    makeOld(leftover);
     StaleTemporaries().removeFor(target);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(contentOf(target), "the user's file");
@@ -104,7 +94,6 @@ TEST_F(FileWriteOutTest, OnlyWhatIsOursByEveryMarkIsRemoved) {
     makeFile(dir.file(".t.txt.Ab12Cd"), ownerOnly);
     makeFile(dir.file(".t.txt.Zz9900"), ownerOnly);
     // Not ours, or not certainly.
-    makeFile(dir.file(".t.txt.Fresh1"), ownerOnly, false);
     makeFile(dir.file(".t.txt.Public"), ownerOnly | fs::perms::group_read | fs::perms::others_read);
     makeFile(dir.file(".other.txt.Ab12Cd"), ownerOnly);
     makeFile(dir.file(".t.txt.Ab12C"), ownerOnly);
@@ -120,7 +109,7 @@ TEST_F(FileWriteOutTest, OnlyWhatIsOursByEveryMarkIsRemoved) {
     StaleTemporaries().removeFor(target);
     ::close(writer);
 
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"t.txt", ".t.txt.Fresh1", ".t.txt.Public", ".other.txt.Ab12Cd",
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"t.txt", ".t.txt.Public", ".other.txt.Ab12Cd",
                                                           ".t.txt.Ab12C", ".t.txt.Ab-2Cd", "t.txt.Ab12Cd",
                                                           ".t.txt.Locked", ".t.txt.Linked", ".t.txt.Folder"}));
 }
