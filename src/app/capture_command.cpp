@@ -47,20 +47,23 @@ void storeCaptured(CaptureContext& context, AddOutcome& outcome, const CaptureWo
     Prompts& prompts = add.prompts;
     Progress& progress = add.progress;
     sqlite3* db = add.vault.connection.get();
+    // Named as in Temp, whichever run's folder there the picture was saved in.
+    const std::string name = context.folders.sharedTemp() + shortName(path);
 
-    auto read = readFileToStore(db, path, add.compressionFilters, &progress);
+    auto read = readFileToStore(db, path, add.compressionFilters, &progress, SameAs::AnyRevision, EmptyFiles::Refused,
+                                name);
     if (const auto* refused = std::get_if<StoreFileResult>(&read)) {
         showProblem(prompts, *refused);
         return;
     }
     const FileToStore& file = std::get<FileToStore>(read);
-    const RevisionOutcome revision = decideRevision(db, path, false, prompts);
+    const RevisionOutcome revision = decideRevision(db, name, false, prompts);
     if (revision.decision == RevisionDecision::Skip) return;
 
     StoreFileOptions options{description, {}, add.compressionFilters};
     options.scanned = true;
     const StoreFileResult stored = storeRevision(
-        add, outcome, path, file, options, revision,
+        add, outcome, name, file, options, revision,
         {std::string(wording.updating), std::string(wording.adding), {}, false});
     if (stored.status != StoreStatus::Stored) showProblem(prompts, stored);
 }

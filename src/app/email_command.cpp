@@ -48,7 +48,7 @@ std::string prepareItem(ItemCommandContext& context, ShareForm form, const ItemK
         case ShareForm::OriginalFile: prepared = writeWorkFile(vault, key, temp, services.progress); break;
         case ShareForm::Vault:
             prepared = shareItemAsVault(vault, vaultPath, destination, key, temp, context.state.filters,
-                                        services.progress);
+                                        services.progress, services.folders.sharedTemp());
             break;
         case ShareForm::ZipArchive:
             if (auto failed = shareToZip(vault, vaultPath, destination, key, temp, services.progress)) {

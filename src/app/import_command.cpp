@@ -184,14 +184,15 @@ bool ImportCommand::importRows(const std::vector<int>& selected) {
     };
     const ImportStop stop = [&] { return askYesNo(prompts, "Do you want to cancel importing files?     "); };
     OpenVault& vault = context_.state.vault;
-    ArchiveImport archive{kind_, sourcePath_, vault.path, temp, context_.state.filters,
+    ArchiveImport archive{kind_, sourcePath_, vault.path, context_.services.folders.sharedTemp(), context_.state.filters,
                           std::max(1u, std::thread::hardware_concurrency())};
+    archive.extractFolder = temp;
     // A file the vault holds already gets the questions of a file added by hand.
-    archive.decide = [&](const std::string& path) {
+    archive.decide = [&](const std::string& path, const std::string& file) {
         sqlite3* db = vault.connection.get();
         // Content stored already is told in the log, without a question.
         if (countRevisions(db, path) > 0 &&
-            findSameContent(db, path, {checksumText(fileChecksum(path))}, SameAs::AnyRevision))
+            findSameContent(db, path, {checksumText(fileChecksum(file))}, SameAs::AnyRevision))
             return StoreDecision{};
         const RevisionOutcome outcome = decideRevision(db, path, false, prompts);
         switch (outcome.decision) {

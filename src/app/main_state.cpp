@@ -2,6 +2,7 @@
 
 #include "app/vault_management.h"
 #include "core/common/path_rules.h"
+#include "core/common/scratch_folder.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
 #include "core/ports/reason_text.h"
@@ -84,6 +85,8 @@ void runCloseSequence(MainState& state, ListServices& services) {
     services.progress.setStatus("Removing Temporary Files - Please wait...");
     settings::writeBoost(services.folders, state.boost);
     emptyFolder(services.folders.temp());
+    // Never the folders of runs still going beside this one.
+    removeAbandonedScratchFolders(services.folders.sharedTemp());
 }
 
 }  // namespace arkelon

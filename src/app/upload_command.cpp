@@ -45,7 +45,10 @@ void uploadItem(MainState& state, const UploadServices& services, const std::str
         showError(services.prompts, "Unable to extract: " + shortName(key->name) + ".     " + (why.empty() ? "" : "\n" + why));
         return;
     }
-    if (services.runDialog(work.path)) state.changeLog.write(state.vault, "Uploaded: " + work.path);
+    // Named as in Temp: the run's own folder there is gone once the run ends.
+    if (services.runDialog(work.path))
+        state.changeLog.write(state.vault, "Uploaded: " + services.folders.sharedTemp() +
+                                               std::string(fileNamePart(work.path)));
 }
 
 }  // namespace arkelon

@@ -155,7 +155,8 @@ void virusScanItem(ItemCommandContext& context, const ItemKey& key, ProgramStart
     // A stored name ending in a separator, or "." or "..", names no file in Temp.
     const bool named = !fileName.empty() && fileName != "." && fileName != "..";
     services.progress.setWaitCursor(true);
-    const bool written = named && writeItemToFile(context.state.vault.connection.get(), key, workFile, services.progress);
+    const bool written = named && writeItemToFile(context.state.vault.connection.get(), key, workFile, services.progress,
+                                                  MissingFolders::Fail, FileAccess::OwnerOnly);
     services.progress.setWaitCursor(false);
     if (!written) {
         showError(prompts, "Unable to extract: " + fileName + ".     ");

@@ -53,6 +53,15 @@ bool CliContext::openVault() {
     return opened.ok;
 }
 
+const std::string* CliContext::scratch() {
+    if (!scratch_) {
+        scratch_ = std::make_unique<ScratchFolder>(folders_.sharedTemp());
+        if (!scratch_->made())
+            tell("Unable to create a folder in " + folders_.sharedTemp() + ": " + systemErrorText(scratch_->error()));
+    }
+    return scratch_->made() ? &scratch_->path() : nullptr;
+}
+
 int CliContext::vaultInUse() {
     if (!toldInUse_) tell(plainText(vaultInUseReason(vault_.path)));
     toldInUse_ = true;

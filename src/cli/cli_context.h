@@ -1,12 +1,14 @@
 #pragma once
 // What every subcommand works with: the options, the terminal seams, the program folder the
 // window shares (settings, compression filters, change-log limit) and the open vault.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/cli_prompts.h"
 #include "cli/terminal_progress.h"
+#include "core/common/scratch_folder.h"
 #include "core/settings/program_folders.h"
 #include "core/store/change_log.h"
 #include "core/store/open_vault.h"
@@ -38,6 +40,9 @@ public:
     int vaultInUse();
     // Lets go of the connection and of a secure vault's key.
     void closeVault();
+    // This run's own folder in Temp, made at the first call and removed with the context; says
+    // why and gives nothing when it cannot be made.
+    const std::string* scratch();
 
 private:
     CliOptions options_;
@@ -49,6 +54,7 @@ private:
     OpenVault vault_;
     VaultHooks hooks_;
     bool toldInUse_ = false;
+    std::unique_ptr<ScratchFolder> scratch_;
 };
 
 }  // namespace arkelon::cli

@@ -101,15 +101,12 @@ int importFromArchive(CliContext& context, ImportSourceKind kind, const std::str
         showOutcome(context.prompts(), failedWith(*unreadable));
         return kExitItemsFailed;
     }
-    const std::string temp = context.folders().temp();
-    if (!ensureFolder(temp)) {
-        tell("Unable to create " + temp + ": " + systemErrorText(errno));
-        return kExitItemsFailed;
-    }
-    emptyFolder(temp);
+    const std::string* scratch = context.scratch();
+    if (!scratch) return kExitItemsFailed;
     const std::vector<std::string> keys = chosenKeys(archiveImportRows(kind, listing), names, failures);
-    ArchiveImport import{kind, source, context.vaultPath(), temp, context.filters(),
+    ArchiveImport import{kind, source, context.vaultPath(), context.folders().sharedTemp(), context.filters(),
                          context.options().jobs.value_or(std::max(1u, std::thread::hardware_concurrency()))};
+    import.extractFolder = *scratch;
     result = importArchiveEntries(import, keys, {});
     return kExitOk;
 }

@@ -56,10 +56,9 @@ int shareAsZip(CliContext& context, const std::string& destination, const std::v
     const ItemKey newest = *std::max_element(keys.begin(), keys.end(),
                                              [](const ItemKey& a, const ItemKey& b) { return a.revision < b.revision; });
     if (!mayWrite(context, destination, destination, false)) return kExitItemsFailed;
-    const std::string temp = context.folders().temp();
-    if (!ensureFolder(temp)) return kExitItemsFailed;
-    emptyFolder(temp);
-    if (auto failed = shareToZip(context.db(), context.vaultPath(), destination, newest, temp, context.progress())) {
+    const std::string* scratch = context.scratch();
+    if (!scratch) return kExitItemsFailed;
+    if (auto failed = shareToZip(context.db(), context.vaultPath(), destination, newest, *scratch, context.progress())) {
         tell(tidyMessage(*failed));
         return kExitItemsFailed;
     }

@@ -60,7 +60,11 @@ int runUpload(CliContext& context) {
         tell(name + " is not in the vault.");
         return kExitItemsFailed;
     }
-    const WorkFile work = writeWorkFile(context.db(), *key, context.folders(), context.progress());
+    const std::string* scratch = context.scratch();
+    if (!scratch) return kExitItemsFailed;
+    ProgramFolders inScratch = context.folders();
+    inScratch.useRunTemp(*scratch);
+    const WorkFile work = writeWorkFile(context.db(), *key, inScratch, context.progress());
     if (!work.write) {
         tell("Unable to extract: " + shortName(key->name) + ". " + work.write.reason);
         return kExitItemsFailed;
@@ -76,7 +80,9 @@ int runUpload(CliContext& context) {
     tell(ftpOutcomeText(result.outcome));
     if (result.passwordForgotten) tell(kPasswordForgotten);
     if (result.outcome != FtpOutcome::Uploaded) return kExitItemsFailed;
-    context.changeLog().write(context.vault(), "Uploaded: " + work.path);
+    // Named as in Temp: the run's own folder there is gone once the run ends.
+    context.changeLog().write(context.vault(),
+                              "Uploaded: " + context.folders().sharedTemp() + std::string(fileNamePart(work.path)));
     return kExitOk;
 }
 

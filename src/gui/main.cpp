@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "core/common/scratch_folder.h"
 #include "core/ports/console_prompts.h"
 #include "core/ports/screen_info.h"
 #include "core/settings/program_folders.h"
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
     const std::string argument = argumentText(argc, argv);
     LinuxSystemInfo system;
     FlockInstanceLock lock;
-    const ProgramFolders folders(system.programPath());
+    ProgramFolders folders(system.programPath());
+    // Its scratch files stay apart from those of the command-line tool's runs beside it.
+    const ScratchFolder scratch(folders.sharedTemp());
+    if (scratch.made()) folders.useRunTemp(scratch.path());
     std::vector<std::string> filters;
 
     // The mode is known before any GUI object exists: runs without a window never touch the

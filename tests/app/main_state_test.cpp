@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/enabling_rules.h"
+#include "core/common/scratch_folder.h"
 #include "core/settings/program_folders.h"
 #include "core/store/statement.h"
 #include "support/scripted_progress.h"
@@ -121,6 +123,27 @@ TEST_F(MainStateTest, CloseSequenceRecordsCloseWritesSettingsAndEmptiesTemp) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp/work.txt")));
     EXPECT_TRUE(state.list.cache().empty());
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(MainStateTest, CloseEmptiesThisRunsTempFolderAndNeverTheFoldersOfOtherLiveRuns) {
+    const std::string path = dir.file("v.ddb");
+    test::writeEmptyVault(path);
+    const std::string temp = folders.sharedTemp();
+    const ScratchFolder own(temp);
+    folders.useRunTemp(own.path());
+    const ScratchFolder otherRun(temp);
+    // A folder a run killed outright left: no process holds it.
+    const std::string killed = temp + "run-1-Dead01/";
+    std::filesystem::create_directories(killed);
+    for (const std::string& file : {own.path() + "work.txt", otherRun.path() + "work.txt", killed + "work.txt"})
+        std::ofstream(file) << "x";
+    openStartupVault(state, services, path);
+
+    runCloseSequence(state, services);
+
+    EXPECT_FALSE(std::filesystem::exists(own.path() + "work.txt"));
+    EXPECT_TRUE(std::filesystem::exists(otherRun.path() + "work.txt"));
+    EXPECT_FALSE(std::filesystem::exists(killed));
 }
 
 TEST_F(MainStateTest, CloseSequenceCompactsOnlyWhenConfirmed) {

@@ -117,20 +117,21 @@ void storeRound(StoreEngine& engine, const std::vector<Submitted>& round, Import
 }
 
 struct Replace {
-    std::string path;
-    std::string entryName;
+    std::string path;       // the extracted file
+    std::string name;       // the name it is stored under
+    std::string entryName;  // as the archive stores it, for the log
     int64_t revision = 0;
 };
 
-StoreDecision decideStore(const ArchiveImport& import, const std::string& path) {
+StoreDecision decideStore(const ArchiveImport& import, const std::string& name, const std::string& file) {
     if (import.emptyFile) {
         std::error_code error;
-        if (fs::file_size(path, error) == 0 && !error) {
-            import.emptyFile(path);
+        if (fs::file_size(file, error) == 0 && !error) {
+            import.emptyFile(name);
             return {StoreDecision::Kind::Skip, 0};
         }
     }
-    return import.decide ? import.decide(path) : StoreDecision{};
+    return import.decide ? import.decide(name, file) : StoreDecision{};
 }
 
 void replaceStored(const ArchiveImport& import, const Replace& replace, ImportResult& result) {
@@ -144,9 +145,10 @@ void replaceStored(const ArchiveImport& import, const Replace& replace, ImportRe
     StoreFileOptions options{"none", "none", import.compressionFilters};
     options.revision = RevisionChoice::ReplaceRevision;
     options.replacedRevision = replace.revision;
+    options.storedName = replace.name;
     const StoreFileResult stored = storeFile(vault.get(), replace.path, options);
     if (stored.status == StoreStatus::Stored)
-        result.replaced.push_back(storedRecord(replace.path, stored));
+        result.replaced.push_back(storedRecord(replace.name, stored));
     else if (stored.status == StoreStatus::Failed)
         result.log.push_back(failedWrite("replace", fileName, stored.reason));
     else
@@ -251,6 +253,8 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
     std::vector<std::string> madeFolders;
     std::vector<Replace> replaces;
     std::vector<std::string> left;
+    // Each run extracts into a folder of its own; the names stored are those Temp would give.
+    const std::string& into = import.extractFolder.empty() ? import.tempFolder : import.extractFolder;
     size_t next = 0;
     while (next < keys.size() && !result.cancelled) {
         // Entries that land on one Temp path go to separate rounds: each becomes a revision.
@@ -261,18 +265,18 @@ ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector
             const size_t bar = keys[next].rfind('|');
             const std::string name = keys[next].substr(0, bar);
             const std::string relative = entryTargetPath(name, kind == ArchiveKind::Rar);
-            if (!relative.empty() && targets.count(import.tempFolder + relative)) break;
-            const ExtractedEntry extracted =
-                extractArchiveEntry(kind, import.archivePath, name, import.tempFolder, madeFolders);
+            if (!relative.empty() && targets.count(into + relative)) break;
+            const ExtractedEntry extracted = extractArchiveEntry(kind, import.archivePath, name, into, madeFolders);
             const std::string fileName = archiveKeyFileName(kind, keys[next]);
             if (extracted.code == ExtractCode::Done) {
                 targets.insert(extracted.path);
-                const StoreDecision decision = decideStore(import, extracted.path);
+                const std::string stored = import.tempFolder + extracted.path.substr(into.size());
+                const StoreDecision decision = decideStore(import, stored, extracted.path);
                 if (decision.kind == StoreDecision::Kind::NewRevision) {
-                    round.push_back({extracted.path, name});
-                    engine.submit({extracted.path, "none", "none"});
+                    round.push_back({stored, name});
+                    engine.submit({extracted.path, "none", "none", SameAs::AnyRevision, EmptyFiles::Refused, stored});
                 } else if (decision.kind == StoreDecision::Kind::Replace) {
-                    replaces.push_back({extracted.path, name, decision.revision});
+                    replaces.push_back({extracted.path, stored, name, decision.revision});
                 }
             } else {
                 result.log.push_back(extractFailure(name, extracted, import.kind));

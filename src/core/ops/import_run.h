@@ -82,19 +82,21 @@ struct ArchiveImport {
     std::string archivePath;
     // The open vault, stored into through the storage engine.
     std::string vaultPath;
-    // Temp, ending in "/".
+    // Temp, ending in "/": the stored names are the extracted files' paths there.
     std::string tempFolder;
     std::vector<std::string> compressionFilters;
     unsigned workers = 1;
-    // Asked, on the calling thread, for every extracted file before it is stored; none stores
-    // each as a new revision.
-    std::function<StoreDecision(const std::string& path)> decide = {};
+    // Asked, on the calling thread, for every extracted file (`name` as it is to be stored,
+    // `file` where it lies) before it is stored; none stores each as a new revision.
+    std::function<StoreDecision(const std::string& name, const std::string& file)> decide = {};
     // Told of an extracted file of no bytes, which is not stored; none logs it.
-    std::function<void(const std::string& path)> emptyFile = {};
+    std::function<void(const std::string& name)> emptyFile = {};
+    // The run's own folder the entries are extracted into, ending in "/"; none: Temp itself.
+    std::string extractFolder = {};
 };
 
-// Extracts the keyed entries into Temp and stores them as new files; the folders made in Temp
-// are removed at the end.
+// Extracts the keyed entries into the extract folder and stores them as new files, named as
+// if extracted into Temp; the folders made there are removed at the end.
 ImportResult importArchiveEntries(const ArchiveImport& import, const std::vector<std::string>& keys,
                                   const ImportTick& tick, const ImportStop& stop = {});
 

@@ -67,6 +67,8 @@ RestoreResult RestoreRun::restoreOne(Connection& connection, const std::string& 
     if (connection.heldElsewhere()) return {RestoreStatus::Failed, vaultInUseReason(settings_.vaultPath).headline};
     if (!fromFile) return {RestoreStatus::NoSourceFile, {}};
     if (!namesAPathHere(name)) return {RestoreStatus::NotAPath, std::string(kNotAPathHere)};
+    // Also when the file turns out to be up to date.
+    leftovers_.removeFor(name);
     const ItemKey key{name, latestRevision(db, name)};
     if ((settings_.skipUpToDate || !settings_.replaceDiffering) && pathExists(name)) {
         const auto stored = storedRevision(db, name, key.revision);
@@ -77,7 +79,7 @@ RestoreResult RestoreRun::restoreOne(Connection& connection, const std::string& 
         if (!same && !settings_.replaceDiffering) return {RestoreStatus::Differs, {}};
     }
     NullProgress quiet;
-    const ItemWrite written = writeItemToSource(db, key, quiet);
+    const ItemWrite written = writeItemToSource(db, key, quiet, &leftovers_);
     if (!written) return {RestoreStatus::Failed, written.reason};
     return {RestoreStatus::Restored, {}};
 }

@@ -2,7 +2,7 @@
 // Writing the newest revision of many items back to their source paths, on worker threads that
 // each read rows on a connection of their own and unpack them. Every file is written under a
 // temporary name in its folder and renamed into place, so a crash never leaves half a file
-// where the user's file was.
+// where the user's file was; what a run killed outright left there is removed by the next.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "core/common/file_write_out.h"
 
 namespace arkelon {
 
@@ -72,6 +74,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     unsigned running_ = 0;
+    // Shared by the workers.
+    mutable StaleTemporaries leftovers_;
     std::vector<std::thread> workers_;
 };
 

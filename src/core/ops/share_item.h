@@ -22,10 +22,13 @@ using PreparedFile = std::variant<std::string, Reason>;
 PreparedFile writeWorkFile(sqlite3* vault, const ItemKey& key, const std::string& workFolder, Progress& progress);
 
 // Makes `destination` a new vault from the template holding the work file of `key` as its one
-// item: named by the work file's path, description, category and label none, revision 1. The
-// open vault under any name, or the work file itself, is refused before anything is written.
+// item: named by the work file's path (in `namedIn` when one is given: the run's own folder is
+// no name to hand on), description, category and label none, revision 1. The open vault under
+// any name, or the work file itself, is refused before anything is written. The work file is
+// gone once the vault holds it.
 PreparedFile shareItemAsVault(sqlite3* vault, const std::string& vaultPath, const std::string& destination,
                               const ItemKey& key, const std::string& workFolder,
-                              const std::vector<std::string>& compressionFilters, Progress& progress);
+                              const std::vector<std::string>& compressionFilters, Progress& progress,
+                              const std::string& namedIn = {});
 
 }  // namespace arkelon

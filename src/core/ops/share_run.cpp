@@ -5,6 +5,7 @@
 #include "core/common/file_bytes.h"
 #include "core/common/file_write_out.h"
 #include "core/common/path_rules.h"
+#include "core/common/scratch_folder.h"
 #include "core/ops/item_write.h"
 #include "core/ops/new_vault.h"
 #include "core/ops/vault_files.h"
@@ -103,8 +104,11 @@ std::optional<std::string> shareToZip(sqlite3* vault, const std::string& vaultPa
     const std::string workFile = workFolder + fileName;
     if (VaultFiles(workFile).holds(destination) || workFile == destination)
         return std::string("Zip Archive and Vault Item can not be the same.     ");
-    if (ItemWrite written = writeItemToFile(vault, key, workFile, progress); !written)
+    if (ItemWrite written = writeItemToFile(vault, key, workFile, progress, MissingFolders::Fail, FileAccess::OwnerOnly);
+        !written)
         return "Unable to extract: " + fileName + ". " + written.reason;
+    // The item in the clear is needed only until the archive holds it.
+    const RemovedAtEnd removed(workFile);
     progress.setStatus("Sharing " + std::string(fileNamePart(destination)));
     progress.repaint();
     const bool added = writeZipOf(workFile, fileName, destination);

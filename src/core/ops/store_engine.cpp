@@ -252,7 +252,7 @@ void StoreEngine::work() {
         StoreRequest& request = next.request;
         if (!reserve(charge)) break;
         auto read = readFileToStore(reader.get(), request.path, settings_.compressionFilters, nullptr, request.sameAs,
-                                    request.empty);
+                                    request.empty, request.storedName);
         trimPackingScratch(kKeptScratch);
         if (auto* ended = std::get_if<StoreFileResult>(&read)) {
             release(charge);

@@ -25,6 +25,8 @@ struct StoreRequest {
     std::string category;
     SameAs sameAs = SameAs::AnyRevision;
     EmptyFiles empty = EmptyFiles::Refused;
+    // The name it is stored under; none: its path.
+    std::string storedName = {};
 };
 
 struct StoreEngineSettings {

@@ -30,7 +30,9 @@ StoreFileResult unchanged(std::string_view name, int64_t revision) {
 
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
-                                                           Progress* progress, SameAs sameAs, EmptyFiles empty) {
+                                                           Progress* progress, SameAs sameAs, EmptyFiles empty,
+                                                           const std::string& storedName) {
+    const std::string& name = storedName.empty() ? path : storedName;
     std::string date = modifiedDateText(path);
     // A file whose status cannot be read still gets a real date: the moment it was stored.
     if (date.empty()) date = vaultDateText(std::time(nullptr));
@@ -38,17 +40,17 @@ std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const st
     int64_t sameRevision = 0;
     PackResult packing = packFileOrReason(path, compressionFilters, progress, [&](const std::string& checksum) {
         // Only bytes that were read are checked here: an empty file is recognised when stored.
-        const std::optional<int64_t> same = findSameContent(db, path, {checksum, false}, sameAs);
+        const std::optional<int64_t> same = findSameContent(db, name, {checksum, false}, sameAs);
         sameRevision = same.value_or(0);
         return same.has_value();
     }, empty);
-    if (packing.skippedChecksum) return unchanged(shortName(path), sameRevision);
+    if (packing.skippedChecksum) return unchanged(shortName(name), sameRevision);
     if (!packing.packed) {
         StoreFileResult result = ended(StoreStatus::Refused, std::move(packing.refusal));
         result.readError = packing.readError;
         return result;
     }
-    return FileToStore{path, std::move(date), std::move(*packing.packed)};
+    return FileToStore{name, std::move(date), std::move(*packing.packed)};
 }
 
 StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreFileOptions& options) {
@@ -75,7 +77,8 @@ StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreF
 }
 
 StoreFileResult storeFile(sqlite3* db, const std::string& path, const StoreFileOptions& options) {
-    auto read = readFileToStore(db, path, options.compressionFilters, options.progress);
+    auto read = readFileToStore(db, path, options.compressionFilters, options.progress, SameAs::AnyRevision,
+                                EmptyFiles::Refused, options.storedName);
     if (auto* result = std::get_if<StoreFileResult>(&read)) return std::move(*result);
     return storeReadFile(db, std::get<FileToStore>(read), options);
 }

@@ -36,6 +36,8 @@ struct StoreFileOptions {
     SameAs sameAs = SameAs::AnyRevision;
     // A captured picture: stored with `scanned` 'yes'.
     bool scanned = false;
+    // The name it is stored under; none: its path.
+    std::string storedName = {};
 };
 
 struct StoreFileResult {
@@ -53,17 +55,19 @@ struct StoreFileResult {
 
 // A file read, checked against the vault and packed: only storing it is left.
 struct FileToStore {
+    // The name it is stored under.
     std::string path;
     std::string date;
     PackedFile packed;
 };
 
 // The first half: a file that is unreadable, stored already or not packable ends here with its
-// result; only what can be stored goes on.
+// result; only what can be stored goes on, under `storedName` when one is given.
 std::variant<FileToStore, StoreFileResult> readFileToStore(sqlite3* db, const std::string& path,
                                                            const std::vector<std::string>& compressionFilters,
                                                            Progress* progress, SameAs sameAs = SameAs::AnyRevision,
-                                                           EmptyFiles empty = EmptyFiles::Refused);
+                                                           EmptyFiles empty = EmptyFiles::Refused,
+                                                           const std::string& storedName = {});
 
 // The second half: one write transaction, which checks again that the content is new.
 StoreFileResult storeReadFile(sqlite3* db, const FileToStore& file, const StoreFileOptions& options);

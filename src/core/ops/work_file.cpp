@@ -14,7 +14,7 @@ WorkFile writeWorkFile(sqlite3* db, const ItemKey& key, const ProgramFolders& fo
     if (!ensureFolder(temp)) return {{}, {false, "Error: The Temp folder cannot be made."}};
     emptyFolder(temp);
     WorkFile work{temp + name, {}};
-    work.write = writeItemToFile(db, key, work.path, progress);
+    work.write = writeItemToFile(db, key, work.path, progress, MissingFolders::Fail, FileAccess::OwnerOnly);
     return work;
 }
 

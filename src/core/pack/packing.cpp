@@ -211,9 +211,10 @@ ItemWrite failedWrite(std::string reason) { return {false, std::move(reason)}; }
 
 // Writes `bytes` once `file`, the item's file as it was added, matches its checksum.
 ItemWrite writeChecked(std::span<const unsigned char> file, const std::string& checksum,
-                       std::span<const unsigned char> bytes, const std::string& targetPath, MissingFolders folders) {
+                       std::span<const unsigned char> bytes, const std::string& targetPath, MissingFolders folders,
+                       FileAccess access) {
     if (!matchesChecksum(file, checksum)) return failedWrite(std::string(kDamagedItem));
-    const int error = writeFileOut(targetPath, bytes, folders);
+    const int error = writeFileOut(targetPath, bytes, folders, access);
     return error == 0 ? ItemWrite{true, {}} : failedWrite(systemErrorText(error));
 }
 
@@ -248,17 +249,18 @@ std::optional<PackedFile> packFileSilently(const std::string& path, const std::v
 }
 
 ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,
-                             Progress& progress, MissingFolders folders) {
+                             Progress& progress, MissingFolders folders, FileAccess access) {
     const std::span<const unsigned char> content = itemBytes(stored);
     const bool unpack = stored.type == "zip" && !endsWithNoCase(targetPath, ".zip");
     const bool container = isContainer(stored, itemName);
-    if (!unpack && !container) return writeChecked(content, stored.checksum, content, targetPath, folders);
+    if (!unpack && !container) return writeChecked(content, stored.checksum, content, targetPath, folders, access);
     std::optional<ExtractingStatus> status;
     if (unpack) status.emplace(progress, targetPath);
     const UnzippedEntry entry = unzipEntry(content, shortName(itemName));
     switch (entry.result) {
     case UnzipResult::Done:
-        return writeChecked(entry.bytes, stored.checksum, unpack ? entry.bytes : content, targetPath, folders);
+        return writeChecked(entry.bytes, stored.checksum, unpack ? entry.bytes : content, targetPath, folders,
+                            access);
     case UnzipResult::NoMemory: return failedWrite(systemErrorText(ENOMEM));
     case UnzipResult::Damaged: break;
     }

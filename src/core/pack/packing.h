@@ -99,7 +99,8 @@ struct StoredContent {
 // only once it is complete, so a failure leaves the old file as it was. Anything but a
 // regular file is never replaced.
 ItemWrite writeContentToFile(const StoredContent& stored, std::string_view itemName, const std::string& targetPath,
-                             Progress& progress, MissingFolders folders = MissingFolders::Fail);
+                             Progress& progress, MissingFolders folders = MissingFolders::Fail,
+                             FileAccess access = FileAccess::Normal);
 
 // What reading an item's content back found wrong.
 enum class ContentFault { None, Damaged, Checksum, Length, NoMemory };

@@ -5,6 +5,7 @@
 // the current directory.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace arkelon {
 
@@ -44,7 +45,12 @@ public:
     const std::string& data() const { return data_; }
     bool perUser() const { return perUser_; }
     std::string root() const { return "/"; }
-    std::string temp() const { return cache_ + "Temp/"; }
+    // The Temp folder every run shares: each keeps its files in a scratch folder of its own.
+    std::string sharedTemp() const { return cache_ + "Temp/"; }
+    // This run's Temp: its scratch folder once one is in use, else the shared folder.
+    std::string temp() const { return runTemp_.empty() ? sharedTemp() : runTemp_; }
+    // `folder` ends in a separator.
+    void useRunTemp(std::string folder) { runTemp_ = std::move(folder); }
     std::string backup() const { return data_ + "Backup/"; }
     std::string share() const { return data_ + "Share/"; }
     std::string edit() const { return data_ + "Edit/"; }
@@ -60,6 +66,7 @@ private:
     std::string settings_;
     std::string data_;
     std::string cache_;
+    std::string runTemp_;
     bool perUser_ = false;
 };
 
