@@ -105,6 +105,7 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     bar_->hide();
 
     openStartupVault(state_, *listServices_, startupVault);
+    synchronizeLeftCopies(state_, *listServices_, *resultLog_);
     if (!state_.vault.path.empty()) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
     reloadRows();
     showCategories();
@@ -387,14 +388,14 @@ void MainWindow::vaultCommand(int id) {
     VaultViewChange change;
     if (id == kOpen || id == kNew) {
         RememberedFolder folder(services_.folders);
-        change = id == kOpen ? openVaultCommand(state_, *listServices_, folder, listCleared)
-                             : newVaultCommand(state_, *listServices_, folder, listCleared);
+        change = id == kOpen ? openVaultCommand(state_, *listServices_, *resultLog_, folder, listCleared)
+                             : newVaultCommand(state_, *listServices_, *resultLog_, folder, listCleared);
     } else {
         const PathListServices pathServices{
             services_.prompts, [this](std::string_view sentence) { speakTip(sentence); },
             [this](const std::string& path) { openWithAssociatedApp(services_.apps, services_.prompts, path); }};
         change = favoriteVaultsCommand(
-            state_, *listServices_,
+            state_, *listServices_, *resultLog_,
             [&](const PathListSettings& settings) { return showPathList(settings, pathServices, this); }, listCleared);
     }
     if (change.titleChanged) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
