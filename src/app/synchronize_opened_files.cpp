@@ -108,9 +108,11 @@ CopiesRun synchronizeCopies(MainState& state, ListServices& services, const std:
     return run;
 }
 
-std::string copiesText(const std::vector<WorkingCopy>& copies) {
+// One line per copy, each followed by the vault it came from when `withVault`.
+std::string copiesText(const std::vector<WorkingCopy>& copies, bool withVault) {
     std::string text;
-    for (const WorkingCopy& copy : copies) text += copy.path + "     \n    from vault " + copy.vault + "     \n";
+    for (const WorkingCopy& copy : copies)
+        text += copy.path + "     \n" + (withVault ? "    from vault " + copy.vault + "     \n" : "");
     return text;
 }
 
@@ -118,7 +120,7 @@ std::string copiesText(const std::vector<WorkingCopy>& copies) {
 void tellKeptCopies(const std::vector<WorkingCopy>& kept, Prompts& prompts) {
     if (kept.empty()) return;
     showInformation(prompts, "These working copies hold changes that are not stored in their vault and were kept:     \n\n" +
-                                 copiesText(kept) +
+                                 copiesText(kept, true) +
                                  "\nThey are offered for synchronizing when their vault is opened again.     ");
 }
 
@@ -138,9 +140,9 @@ void reloadList(MainState& state, ListServices& services) {
     state.list.count(services.vault.connection.get());
 }
 
-}  // namespace
-
-bool synchronizeOpenedFiles(MainState& state, ListServices& services, ResultLog& resultLog) {
+// `emptyEdit`: the copies that hold no changes leave the Edit folder afterwards when nothing
+// failed.
+bool synchronizeOpened(MainState& state, ListServices& services, ResultLog& resultLog, bool emptyEdit) {
     if (state.openedItems.empty()) return false;
     const std::string edit = services.folders.edit();
     // Without their vault the copies can only be kept, never stored elsewhere.
@@ -150,12 +152,22 @@ bool synchronizeOpenedFiles(MainState& state, ListServices& services, ResultLog&
     }
     const CopiesRun run = synchronizeCopies(state, services, state.openedItems);
     if (!run.log.empty()) resultLog.show(std::string(kSyncLogCaption), run.log);
-    tellKeptCopies(run.allWell ? emptyEditFolder(edit) : copiesHoldingChanges(edit), services.prompts);
+    tellKeptCopies(run.allWell && emptyEdit ? emptyEditFolder(edit) : copiesHoldingChanges(edit), services.prompts);
     return run.allWell;
 }
 
+}  // namespace
+
+bool synchronizeOpenedFiles(MainState& state, ListServices& services, ResultLog& resultLog) {
+    // Copies kept from earlier are named at every closing until their vault has them.
+    if (state.openedItems.empty()) tellKeptCopies(copiesHoldingChanges(services.folders.edit()), services.prompts);
+    return synchronizeOpened(state, services, resultLog, true);
+}
+
+// The copies stay: an application may still have one open, and what it saves later is an
+// edit of its own, kept and offered when the vault opens again.
 void synchronizeBeforeSwitch(MainState& state, ListServices& services, ResultLog& resultLog) {
-    if (state.vault.open) synchronizeOpenedFiles(state, services, resultLog);
+    synchronizeOpened(state, services, resultLog, false);
     state.openedItems.clear();
 }
 
@@ -167,7 +179,7 @@ bool synchronizeLeftCopies(MainState& state, ListServices& services, ResultLog& 
     std::vector<std::string> names;
     for (const WorkingCopy& copy : left) names.push_back(copy.item);
     if (!askYesNo(services.prompts, "Working copies of items of this vault hold changes that are not stored in it:     \n\n" +
-                                        copiesText(left) + "\nDo you want to synchronize them now?     ")) {
+                                        copiesText(left, false) + "\nDo you want to synchronize them now?     ")) {
         for (const std::string& name : names) rememberOpenedItem(state.openedItems, name);
         return false;
     }

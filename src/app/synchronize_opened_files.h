@@ -10,11 +10,13 @@ class ResultLog;
 
 // Asks first; shows a log when there is anything to tell. Empties the Edit folder, and
 // returns true, only when every opened item was compared without a failure or a cancel; a
-// copy holding changes that no vault has is never removed, and the user is told where it is.
+// copy holding changes that no vault has is never removed, and the user is told where it is,
+// also when nothing was opened in this run.
 bool synchronizeOpenedFiles(MainState& state, ListServices& services, ResultLog& resultLog);
 
-// Before the open vault makes way for another: its opened items are synchronized into it, and
-// the list of opened items starts again for the next vault.
+// Before the open vault makes way for another: its opened items are synchronized into it, the
+// copies stay where their applications may still have them, and the list of opened items
+// starts again for the next vault.
 void synchronizeBeforeSwitch(MainState& state, ListServices& services, ResultLog& resultLog);
 
 // After a vault opened: copies left from it that hold changes are offered for synchronizing;

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QTimer>
 #include <QTreeView>
 
 #include "app/add_command.h"
@@ -105,7 +107,6 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
     bar_->hide();
 
     openStartupVault(state_, *listServices_, startupVault);
-    synchronizeLeftCopies(state_, *listServices_, *resultLog_);
     if (!state_.vault.path.empty()) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
     reloadRows();
     showCategories();
@@ -116,6 +117,16 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (leftCopiesOffered_) return;
+    leftCopiesOffered_ = true;
+    // Once the window is up, so that the question and the log stand in front of it.
+    QTimer::singleShot(0, this, [this] {
+        if (synchronizeLeftCopies(state_, *listServices_, *resultLog_)) refreshAll();
+    });
+}
 
 BitmapButton* MainWindow::button(int id) const {
     const auto found = buttons_.find(id);
@@ -544,7 +555,7 @@ void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
 void MainWindow::reject() {
     // A burn still holds the drive and a copy of the vault is being made: the window stays.
     if (folderLoading_ || busy_[kBackup]) return;
-    if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
+    synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
     runCloseSequence(state_, *listServices_);
     model_->refresh();
     progress_->setStatus("");

@@ -80,7 +80,25 @@ TEST_F(WorkingCopiesTest, AnEditGoesIntoItsOwnVaultWhenAnotherVaultIsOpened) {
     EXPECT_EQ(revisions(vaultPath), checksumOf("as stored") + " " + checksumOf("edited in A"));
     EXPECT_EQ(revisions(vaultB), checksumOf("as stored"));
     EXPECT_EQ(prompts.texts(), std::vector<std::string>{kAsk});
-    EXPECT_FALSE(fs::exists(copy()));
+    EXPECT_TRUE(informations().empty());
+}
+
+TEST_F(WorkingCopiesTest, ASaveAfterTheSwitchIsAnEditOfItsOwnForItsVault) {
+    storeInB(item);
+    openVault();
+    openItemAndEdit("edited in A");
+    prompts.queue(Answer::Yes);
+    switchTo(vaultB);
+    // The copy stays where its application has it, and saves again.
+    ASSERT_EQ(dir.read("prog/Edit/notes.txt"), "edited in A");
+    dir.write("prog/Edit/notes.txt", "saved again");
+
+    closeProgram();
+
+    EXPECT_EQ(revisions(vaultB), checksumOf("as stored"));
+    EXPECT_EQ(revisions(vaultPath), checksumOf("as stored") + " " + checksumOf("edited in A"));
+    EXPECT_EQ(dir.read("prog/Edit/notes.txt"), "saved again");
+    EXPECT_EQ(informations(), std::vector<std::string>{keptText()});
 }
 
 class LeftBehindTest : public WorkingCopiesTest, public ::testing::WithParamInterface<bool> {};
@@ -118,7 +136,7 @@ TEST_P(LeftBehindTest, ACopyLeftBehindIsNeverStoredInAnotherVaultNorLost) {
 
     EXPECT_EQ(prompts.texts().back(),
               "Working copies of items of this vault hold changes that are not stored in it:     \n\n" + copy() +
-                  "     \n    from vault " + vaultPath + "     \n\nDo you want to synchronize them now?     ");
+                  "     \n\nDo you want to synchronize them now?     ");
     EXPECT_EQ(revisions(vaultPath), checksumOf("as stored") + " " + checksumOf("edited in A"));
     EXPECT_EQ(revisions(vaultB), bHoldsTheItem ? checksumOf("as stored") : "");
     EXPECT_EQ(later.list.total(), 2);

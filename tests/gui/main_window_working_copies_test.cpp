@@ -88,6 +88,8 @@ TEST_F(MainWindowWorkingCopiesTest, AnEditKeptAtClosingIsOfferedWhenItsVaultOpen
     QString log;
     closeNextModal(log);
     window = open(a);
+    window->show();
+    QApplication::processEvents();
     EXPECT_EQ(log, "Arkelon Synchronize Log");
     EXPECT_EQ(revisions(a), "2");
     EXPECT_EQ(rows(*window), 2);
