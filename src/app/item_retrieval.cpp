@@ -120,7 +120,8 @@ void ItemRetrieval::openForEditing(const ItemKey& key) {
     ItemWrite written = writeItemToFile(db, key, workingCopy, progress);
     // Where the copy came from is on disk before anyone can edit it.
     if (written) {
-        const WorkingCopy copy{workingCopy, vaultIdentity(vaultPath), key.name, checksumText(fileChecksum(workingCopy))};
+        const WorkingCopy copy{workingCopy, vaultIdentity(vaultPath), key.name,
+                               checksumText(fileChecksum(workingCopy))};
         if (const int error = recordWorkingCopy(edit, copy); error != 0) written = {false, systemErrorText(error)};
     }
     progress.setWaitCursor(false);

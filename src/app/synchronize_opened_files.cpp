@@ -119,9 +119,10 @@ std::string copiesText(const std::vector<WorkingCopy>& copies, bool withVault) {
 // Nothing is lost: the user learns where edits that no vault holds are waiting.
 void tellKeptCopies(const std::vector<WorkingCopy>& kept, Prompts& prompts) {
     if (kept.empty()) return;
-    showInformation(prompts, "These working copies hold changes that are not stored in their vault and were kept:     \n\n" +
-                                 copiesText(kept, true) +
-                                 "\nThey are offered for synchronizing when their vault is opened again.     ");
+    showInformation(prompts,
+                    "These working copies hold changes that are not stored in their vault and were kept:     \n\n" +
+                        copiesText(kept, true) +
+                        "\nThey are offered for synchronizing when their vault is opened again.     ");
 }
 
 std::vector<WorkingCopy> copiesFrom(const std::vector<WorkingCopy>& copies, const std::string& vaultPath) {
@@ -178,8 +179,10 @@ bool synchronizeLeftCopies(MainState& state, ListServices& services, ResultLog& 
     if (left.empty()) return false;
     std::vector<std::string> names;
     for (const WorkingCopy& copy : left) names.push_back(copy.item);
-    if (!askYesNo(services.prompts, "Working copies of items of this vault hold changes that are not stored in it:     \n\n" +
-                                        copiesText(left, false) + "\nDo you want to synchronize them now?     ")) {
+    const std::string question =
+        "Working copies of items of this vault hold changes that are not stored in it:     \n\n" +
+        copiesText(left, false) + "\nDo you want to synchronize them now?     ";
+    if (!askYesNo(services.prompts, question)) {
         for (const std::string& name : names) rememberOpenedItem(state.openedItems, name);
         return false;
     }

@@ -93,8 +93,8 @@ void followConversion(std::vector<std::string>& favorites, const std::string& pl
         favorites.erase(plain);
 }
 
-VaultViewChange openVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog, RememberedFolder& folder,
-                                 const std::function<void()>& listCleared) {
+VaultViewChange openVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                 RememberedFolder& folder, const std::function<void()>& listCleared) {
     if (services.tip) services.tip("This should be used to open another vault.");
     const auto chosen = folder.openFile(services.prompts, {"Select Vault", "", "Vault (*.ddb *.ddbs)", "*.ddb,*.ddbs"});
     if (!chosen) return {};
@@ -103,8 +103,8 @@ VaultViewChange openVaultCommand(MainState& state, ListServices& services, Resul
     return change;
 }
 
-VaultViewChange newVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog, RememberedFolder& folder,
-                                const std::function<void()>& listCleared) {
+VaultViewChange newVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                RememberedFolder& folder, const std::function<void()>& listCleared) {
     if (services.tip) services.tip("This should be used to create new vaults.");
     const auto chosen = folder.saveFile(services.prompts, {"Create New Vault", "", "Vault (*.ddb)", "*.ddb"});
     if (!chosen) return {};
@@ -125,8 +125,8 @@ VaultViewChange newVaultCommand(MainState& state, ListServices& services, Result
     return switchToVault(state, services, resultLog, *target, listCleared);
 }
 
-VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, ResultLog& resultLog, const ShowPathList& showPathList,
-                                      const std::function<void()>& listCleared) {
+VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                      const ShowPathList& showPathList, const std::function<void()>& listCleared) {
     if (!hasVaultPath(state, services.prompts)) return {};
     if (state.favorites.empty()) {
         showInformation(services.prompts, "No favorite vaults were found.     ");

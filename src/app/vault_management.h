@@ -47,12 +47,12 @@ void addFavorite(std::vector<std::string>& favorites, const std::string& path);
 // favorite under its new name.
 void followConversion(std::vector<std::string>& favorites, const std::string& plainPath);
 
-VaultViewChange openVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog, RememberedFolder& folder,
-                                 const std::function<void()>& listCleared = {});
-VaultViewChange newVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog, RememberedFolder& folder,
-                                const std::function<void()>& listCleared = {});
-VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, ResultLog& resultLog, const ShowPathList& showPathList,
-                                      const std::function<void()>& listCleared = {});
+VaultViewChange openVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                 RememberedFolder& folder, const std::function<void()>& listCleared = {});
+VaultViewChange newVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                RememberedFolder& folder, const std::function<void()>& listCleared = {});
+VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                      const ShowPathList& showPathList, const std::function<void()>& listCleared = {});
 
 // Shows the four statistics lines, then puts the selected row's text back on the status line.
 void vaultDetailsCommand(MainState& state, ListServices& services, const FileTypeNames& types,

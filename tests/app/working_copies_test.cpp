@@ -4,7 +4,9 @@
 
 #include "app/item_retrieval.h"
 #include "app/synchronize_opened_files.h"
+#include "app/vault_keys.h"
 #include "app/vault_management.h"
+#include "core/crypto/vault_encryption.h"
 #include "core/pack/checksum.h"
 #include "item_commands_fixture.h"
 #include "support/vault_fixture.h"
@@ -168,6 +170,34 @@ TEST_F(WorkingCopiesTest, TheEditsOfAKilledRunAreFoundWhenTheirVaultOpens) {
     synchronizeOpenedFiles(next, nextServices, results);
     EXPECT_EQ(revisions(vaultPath), checksumOf("as stored") + " " + checksumOf("edited before the crash"));
     EXPECT_FALSE(fs::exists(copy()));
+}
+
+TEST_F(WorkingCopiesTest, ASecureVaultTakesItsEditOnlyWhenItsKeyIsGiven) {
+    const std::string key = "edit key 9";
+    ASSERT_TRUE(encryptVaultFile(vaultPath, key, progress).ok);
+    const std::string secure = vaultPath + "s";
+    addVaultEncryption(hooks, prompts, progress);
+    prompts.queueText(key);
+    state.vault.path = secure;
+    ASSERT_TRUE(state.list.loadVault(services));
+    openItemAndEdit("edited in the secure vault");
+    prompts.queue(Answer::No);  // not now
+    switchTo(vaultB);
+
+    // Without its key the vault does not open: the copy waits.
+    prompts.queueText(std::nullopt);
+    switchTo(secure);
+    ASSERT_FALSE(state.vault.open);
+    EXPECT_EQ(dir.read("prog/Edit/notes.txt"), "edited in the secure vault");
+
+    prompts.queueText(key);
+    prompts.queue(Answer::Yes);
+    switchTo(secure);
+    ASSERT_TRUE(state.vault.open);
+    EXPECT_EQ(state.list.total(), 2);
+    EXPECT_EQ(results.shown.back().lines, std::vector<std::string>{"Added as Revision 2: " + item});
+    EXPECT_FALSE(prompts.repliesLeft());
+    runCloseSequence(state, services);
 }
 
 TEST_F(WorkingCopiesTest, AnItemGoneFromItsVaultKeepsItsCopyAndSaysWhere) {

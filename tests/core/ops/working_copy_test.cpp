@@ -19,7 +19,8 @@ protected:
     WorkingCopy copyOf(const std::string& fileName, const std::string& content, const std::string& vault,
                        const std::string& item) {
         dir.write("Edit/" + fileName, content);
-        const WorkingCopy copy{edit + fileName, vaultIdentity(vault), item, checksumText(fileChecksum(edit + fileName))};
+        const std::string path = edit + fileName;
+        const WorkingCopy copy{path, vaultIdentity(vault), item, checksumText(fileChecksum(path))};
         EXPECT_EQ(recordWorkingCopy(edit, copy), 0);
         return copy;
     }
