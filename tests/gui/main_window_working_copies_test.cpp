@@ -9,6 +9,8 @@
 namespace arkelon::test {
 namespace {
 
+constexpr int kOpenButton = 1165;
+
 // Closes the next modal window once it is up (the synchronize log) and keeps its title.
 void closeNextModal(QString& title) {
     QTimer::singleShot(0, [&title] {
@@ -60,7 +62,7 @@ TEST_F(MainWindowWorkingCopiesTest, OpeningAnotherVaultStoresTheEditInItsOwn) {
     prompts.queue(Answer::Yes);
     QString log;
     closeNextModal(log);
-    window->button(1165)->click();
+    window->button(kOpenButton)->click();
     EXPECT_EQ(log, "Arkelon Synchronize Log");
     ASSERT_EQ(window->state().vault.path, b);
     EXPECT_EQ(prompts.texts().back(), "Do you want to synchronize all opened files?     ");
