@@ -9,8 +9,11 @@
 #include "app/associated_app.h"
 #include "app/voice_tip.h"
 #include "core/common/path_rules.h"
+#include "core/common/reason.h"
 #include "core/ops/item_write.h"
 #include "core/ops/restore_run.h"
+#include "core/ops/working_copy.h"
+#include "core/pack/checksum.h"
 #include "core/pack/packing.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompts.h"
@@ -96,13 +99,34 @@ void ItemRetrieval::open(const std::vector<int>& rows) {
 void ItemRetrieval::openForEditing(const ItemKey& key) {
     Prompts& prompts = context_.services.prompts;
     Progress& progress = context_.services.progress;
-    // Two items with the same file name share one working copy: the later one wins.
-    const std::string workingCopy = context_.services.folders.edit() + shortName(key.name);
+    const std::string edit = context_.services.folders.edit();
+    const std::string fileName = shortName(key.name);
+    const std::string workingCopy = edit + fileName;
+    const std::string& vaultPath = context_.state.vault.path;
+    // Two items with the same file name share one working copy: the later one wins, unless
+    // the copy holds changes that no vault has yet.
+    if (const auto existing = recordedCopy(edit, fileName); existing && holdsChanges(*existing)) {
+        if (existing->item == key.name && cameFrom(*existing, vaultPath)) {
+            rememberOpenedItem(context_.state.openedItems, key.name);
+            openWithAssociatedApp(apps_, prompts, workingCopy);
+        } else {
+            showError(prompts, "Unable to extract: " + fileName + ".     \nThe working copy " + workingCopy +
+                                   " holds changes not yet stored in vault " + existing->vault + ".     ");
+        }
+        return;
+    }
     progress.setWaitCursor(true);
-    const ItemWrite written = writeItemToFile(context_.state.vault.connection.get(), key, workingCopy, progress);
+    sqlite3* db = context_.state.vault.connection.get();
+    ItemWrite written = writeItemToFile(db, key, workingCopy, progress);
+    // Where the copy came from is on disk before anyone can edit it.
+    if (written) {
+        const WorkingCopy copy{workingCopy, vaultIdentity(vaultPath), key.name,
+                               checksumText(fileChecksum(workingCopy))};
+        if (const int error = recordWorkingCopy(edit, copy); error != 0) written = {false, systemErrorText(error)};
+    }
     progress.setWaitCursor(false);
     if (!written) {
-        showError(prompts, failureText("Unable to extract: ", shortName(key.name), written));
+        showError(prompts, failureText("Unable to extract: ", fileName, written));
         return;
     }
     rememberOpenedItem(context_.state.openedItems, key.name);

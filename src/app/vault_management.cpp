@@ -7,6 +7,7 @@
 #include "app/item_list.h"
 #include "app/main_state.h"
 #include "app/remembered_folder.h"
+#include "app/synchronize_opened_files.h"
 #include "core/common/path_rules.h"
 #include "core/ops/vault_verify.h"
 #include "core/ports/file_type_names.h"
@@ -60,8 +61,9 @@ std::vector<std::string>::iterator findFavorite(std::vector<std::string>& favori
 
 }  // namespace
 
-VaultViewChange switchToVault(MainState& state, ListServices& services, const std::string& path,
+VaultViewChange switchToVault(MainState& state, ListServices& services, ResultLog& resultLog, const std::string& path,
                               const std::function<void()>& listCleared) {
+    synchronizeBeforeSwitch(state, services, resultLog);
     if (state.list.filterOn()) state.list.clearFilter();
     closeVault(state.vault, services.hooks);
     if (services.hooks.encryptOnClose) services.hooks.encryptOnClose(state.vault);
@@ -71,7 +73,7 @@ VaultViewChange switchToVault(MainState& state, ListServices& services, const st
     emptyFolder(services.folders.temp());
     if (listCleared) listCleared();
     state.vault.path = path;
-    state.list.loadVault(services);
+    if (state.list.loadVault(services)) synchronizeLeftCopies(state, services, resultLog);
     return {true, true};
 }
 
@@ -91,18 +93,18 @@ void followConversion(std::vector<std::string>& favorites, const std::string& pl
         favorites.erase(plain);
 }
 
-VaultViewChange openVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
-                                 const std::function<void()>& listCleared) {
+VaultViewChange openVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                 RememberedFolder& folder, const std::function<void()>& listCleared) {
     if (services.tip) services.tip("This should be used to open another vault.");
     const auto chosen = folder.openFile(services.prompts, {"Select Vault", "", "Vault (*.ddb,*.ddbs)|*.ddb; *.ddbs||", "*.ddb,*.ddbs"});
     if (!chosen) return {};
-    const VaultViewChange change = switchToVault(state, services, *chosen, listCleared);
+    const VaultViewChange change = switchToVault(state, services, resultLog, *chosen, listCleared);
     if (!state.vault.path.empty()) addFavorite(state.favorites, state.vault.path);
     return change;
 }
 
-VaultViewChange newVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
-                                const std::function<void()>& listCleared) {
+VaultViewChange newVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                RememberedFolder& folder, const std::function<void()>& listCleared) {
     if (services.tip) services.tip("This should be used to create new vaults.");
     const auto chosen = folder.saveFile(services.prompts, {"Create New Vault", "", "Vault (*.ddb)|*.ddb||", "*.ddb"});
     if (!chosen) return {};
@@ -120,11 +122,11 @@ VaultViewChange newVaultCommand(MainState& state, ListServices& services, Rememb
     if (!askYesNo(services.prompts,
                   "Vault " + name + " was created successfully. Do you want to open it now?     "))
         return {};
-    return switchToVault(state, services, *target, listCleared);
+    return switchToVault(state, services, resultLog, *target, listCleared);
 }
 
-VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, const ShowPathList& showPathList,
-                                      const std::function<void()>& listCleared) {
+VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                      const ShowPathList& showPathList, const std::function<void()>& listCleared) {
     if (!hasVaultPath(state, services.prompts)) return {};
     if (state.favorites.empty()) {
         showInformation(services.prompts, "No favorite vaults were found.     ");
@@ -145,7 +147,7 @@ VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, 
         }
         return {};
     }
-    return switchToVault(state, services, chosen, listCleared);
+    return switchToVault(state, services, resultLog, chosen, listCleared);
 }
 
 void vaultDetailsCommand(MainState& state, ListServices& services, const FileTypeNames& types,

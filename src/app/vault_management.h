@@ -32,10 +32,12 @@ struct VaultViewChange {
 using ShowPathList = std::function<std::optional<PathListResult>(const PathListSettings&)>;
 using ShowVaultDetails = std::function<void(const std::array<std::string, 4>& lines)>;
 
-// The shared sequence once the new path is known: filter off, "Close" and close, encryption on
-// close, list and cache dropped, Temp emptied, then the full load of `path`. `listCleared`
-// (optional) lets the window show the emptied list before the load starts.
-VaultViewChange switchToVault(MainState& state, ListServices& services, const std::string& path,
+// The shared sequence once the new path is known: the opened items synchronized into the
+// vault they came from, filter off, "Close" and close, encryption on close, list and cache
+// dropped, Temp emptied, then the full load of `path` and the offer to synchronize working
+// copies left from it. `listCleared` (optional) lets the window show the emptied list before
+// the load starts.
+VaultViewChange switchToVault(MainState& state, ListServices& services, ResultLog& resultLog, const std::string& path,
                               const std::function<void()>& listCleared = {});
 
 // Appends the path unless the list holds it already in any letter case.
@@ -45,12 +47,12 @@ void addFavorite(std::vector<std::string>& favorites, const std::string& path);
 // favorite under its new name.
 void followConversion(std::vector<std::string>& favorites, const std::string& plainPath);
 
-VaultViewChange openVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
-                                 const std::function<void()>& listCleared = {});
-VaultViewChange newVaultCommand(MainState& state, ListServices& services, RememberedFolder& folder,
-                                const std::function<void()>& listCleared = {});
-VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, const ShowPathList& showPathList,
-                                      const std::function<void()>& listCleared = {});
+VaultViewChange openVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                 RememberedFolder& folder, const std::function<void()>& listCleared = {});
+VaultViewChange newVaultCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                RememberedFolder& folder, const std::function<void()>& listCleared = {});
+VaultViewChange favoriteVaultsCommand(MainState& state, ListServices& services, ResultLog& resultLog,
+                                      const ShowPathList& showPathList, const std::function<void()>& listCleared = {});
 
 // Shows the four statistics lines, then puts the selected row's text back on the status line.
 void vaultDetailsCommand(MainState& state, ListServices& services, const FileTypeNames& types,

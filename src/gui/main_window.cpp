@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QTimer>
 #include <QTreeView>
 
 #include "app/add_command.h"
@@ -117,6 +119,16 @@ MainWindow::MainWindow(MainWindowServices services, const std::string& startupVa
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (leftCopiesOffered_) return;
+    leftCopiesOffered_ = true;
+    // Once the window is up, so that the question and the log stand in front of it.
+    QTimer::singleShot(0, this, [this] {
+        if (synchronizeLeftCopies(state_, *listServices_, *resultLog_)) refreshAll();
+    });
+}
 
 BitmapButton* MainWindow::button(int id) const {
     const auto found = buttons_.find(id);
@@ -390,14 +402,14 @@ void MainWindow::vaultCommand(int id) {
     VaultViewChange change;
     if (id == kOpen || id == kNew) {
         RememberedFolder folder(services_.folders);
-        change = id == kOpen ? openVaultCommand(state_, *listServices_, folder, listCleared)
-                             : newVaultCommand(state_, *listServices_, folder, listCleared);
+        change = id == kOpen ? openVaultCommand(state_, *listServices_, *resultLog_, folder, listCleared)
+                             : newVaultCommand(state_, *listServices_, *resultLog_, folder, listCleared);
     } else {
         const PathListServices pathServices{
             services_.prompts, [this](std::string_view sentence) { speakTip(sentence); },
             [this](const std::string& path) { openWithAssociatedApp(services_.apps, services_.prompts, path); }};
         change = favoriteVaultsCommand(
-            state_, *listServices_,
+            state_, *listServices_, *resultLog_,
             [&](const PathListSettings& settings) { return showPathList(settings, pathServices, this); }, listCleared);
     }
     if (change.titleChanged) setWindowTitle(qText(vaultWindowTitle(state_.vault.secure)));
@@ -549,7 +561,7 @@ void MainWindow::about() { showAboutBox(aboutCaption(state_.vault), this); }
 void MainWindow::reject() {
     // A burn still holds the drive and a copy of the vault is being made: the window stays.
     if (folderLoading_ || busy_[kBackup]) return;
-    if (!state_.openedItems.empty()) synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
+    synchronizeOpenedFiles(state_, *listServices_, *resultLog_);
     runCloseSequence(state_, *listServices_);
     model_->refresh();
     progress_->setStatus("");

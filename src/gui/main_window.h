@@ -67,6 +67,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -162,6 +163,7 @@ private:
     QLineEdit* count_ = nullptr;
     ResizeLayout layout_;
     bool initialised_ = false;
+    bool leftCopiesOffered_ = false;
     bool reloading_ = false;
     // A folder load keeps the window painting and reading keys: nothing else may start meanwhile.
     bool folderLoading_ = false;

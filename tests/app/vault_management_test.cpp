@@ -48,7 +48,7 @@ protected:
         return texts;
     }
     void openFirst(const std::string& path) {
-        switchToVault(state, services, path);
+        switchToVault(state, services, results, path);
         ASSERT_TRUE(state.vault.open);
         events.clear();
         progress.statuses.clear();
@@ -65,6 +65,7 @@ protected:
     ListServices services{state.vault, prompts, progress, folders, hooks,
                           [this](std::string_view sentence) { tips.emplace_back(sentence); }, state.filters};
     RememberedFolder remembered{folders};
+    test::RecordingResultLog results;
 };
 
 TEST_F(VaultManagementTest, OpeningTheOpenVaultClosesAndReopensIt) {
@@ -76,7 +77,7 @@ TEST_F(VaultManagementTest, OpeningTheOpenVaultClosesAndReopensIt) {
     ASSERT_TRUE(fs::exists(folders.temp() + "work.txt"));
 
     prompts.queue(std::optional<std::string>(path));
-    const VaultViewChange change = openVaultCommand(state, services, remembered);
+    const VaultViewChange change = openVaultCommand(state, services, results, remembered);
 
     EXPECT_EQ(events, (std::vector<std::string>{"Close v.ddb", "encryptOnClose", "Open v.ddb"}));
     EXPECT_TRUE(change.listReloaded);
@@ -99,7 +100,7 @@ TEST_F(VaultManagementTest, OpenedVaultJoinsTheFavoritesOnlyWhenNew) {
     const std::string path = vaultFile("v.ddb");
     state.favorites = {dir.file("V.DDB")};
     prompts.queue(std::optional<std::string>(path));
-    openVaultCommand(state, services, remembered);
+    openVaultCommand(state, services, results, remembered);
     EXPECT_EQ(state.favorites, (std::vector<std::string>{dir.file("V.DDB")}));
     EXPECT_EQ(remembered.folder(), dir.path());
 }
@@ -111,7 +112,7 @@ TEST_F(VaultManagementTest, FailedOpenLeavesNoVaultAndTheFavoritesAlone) {
     for (const std::string name : {"notes.ddb", "s.ddbs"}) {
         SCOPED_TRACE(name);
         prompts.queue(std::optional<std::string>(dir.file(name)));
-        openVaultCommand(state, services, remembered);
+        openVaultCommand(state, services, results, remembered);
         EXPECT_EQ(state.vault.path, "");
         EXPECT_FALSE(state.vault.connection);
         EXPECT_TRUE(state.list.rows().empty());
@@ -122,7 +123,7 @@ TEST_F(VaultManagementTest, FailedOpenLeavesNoVaultAndTheFavoritesAlone) {
 
 TEST_F(VaultManagementTest, CancelledOpenChangesNothing) {
     openFirst(vaultFile("v.ddb"));
-    EXPECT_FALSE(openVaultCommand(state, services, remembered).listReloaded);
+    EXPECT_FALSE(openVaultCommand(state, services, results, remembered).listReloaded);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(state.vault.open);
 }
@@ -136,7 +137,7 @@ TEST_F(VaultManagementTest, NewVaultReplacesAReadOnlyFileAndOpensOnYes) {
 
     prompts.queue(std::optional<std::string>(target));
     prompts.queue(Answer::Yes);
-    const VaultViewChange change = newVaultCommand(state, services, remembered);
+    const VaultViewChange change = newVaultCommand(state, services, results, remembered);
 
     EXPECT_TRUE(change.listReloaded);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{
@@ -155,7 +156,7 @@ TEST_F(VaultManagementTest, NewVaultAnsweredNoKeepsTheOldVaultOpen) {
     openFirst(old);
     prompts.queue(std::optional<std::string>(dir.file("new.ddb")));
     prompts.queue(Answer::No);
-    EXPECT_FALSE(newVaultCommand(state, services, remembered).listReloaded);
+    EXPECT_FALSE(newVaultCommand(state, services, results, remembered).listReloaded);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(state.vault.path, old);
     EXPECT_TRUE(state.vault.open);
@@ -165,7 +166,7 @@ TEST_F(VaultManagementTest, NewVaultAnsweredNoKeepsTheOldVaultOpen) {
 TEST_F(VaultManagementTest, NewVaultNameWithoutExtensionBecomesADdbFile) {
     prompts.queue(std::optional<std::string>(dir.file("plain")));
     prompts.queue(Answer::No);
-    newVaultCommand(state, services, remembered);
+    newVaultCommand(state, services, results, remembered);
     EXPECT_TRUE(fs::exists(dir.file("plain.ddb")));
     EXPECT_FALSE(fs::exists(dir.file("plain")));
 
@@ -173,7 +174,7 @@ TEST_F(VaultManagementTest, NewVaultNameWithoutExtensionBecomesADdbFile) {
     dir.write("kept.ddb", "mine");
     prompts.queue(std::optional<std::string>(dir.file("kept")));
     prompts.queue(Answer::No);
-    newVaultCommand(state, services, remembered);
+    newVaultCommand(state, services, results, remembered);
     EXPECT_EQ(boxTexts().back(), "kept.ddb already exists.\nDo you want to replace it?");
     EXPECT_EQ(dir.read("kept.ddb"), "mine");
 }
@@ -183,7 +184,7 @@ TEST_F(VaultManagementTest, NewVaultNeverReplacesTheOpenVault) {
     test::insertItems(path, {{"/docs/a.txt"}});
     openFirst(path);
     prompts.queue(std::optional<std::string>(path));
-    newVaultCommand(state, services, remembered);
+    newVaultCommand(state, services, results, remembered);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{
                                    "Vault v.ddb is open and cannot be replaced. Please open another vault first.     "}));
     EXPECT_EQ(test::queryText(path, "select count() from vault"), "1");
@@ -214,7 +215,7 @@ protected:
 
 TEST_F(FavoritesTest, ChoosingTheOpenVaultDoesNothing) {
     openFirst(open);
-    const auto change = favoriteVaultsCommand(state, services, dialog([](PathList& list) {
+    const auto change = favoriteVaultsCommand(state, services, results, dialog([](PathList& list) {
                                                   list.select(0);
                                                   return list.save();
                                               }));
@@ -228,7 +229,7 @@ TEST_F(FavoritesTest, ChoosingTheOpenVaultDoesNothing) {
 
 TEST_F(FavoritesTest, ChoosingAnotherVaultSwitchesToIt) {
     openFirst(open);
-    const auto change = favoriteVaultsCommand(state, services, dialog([](PathList& list) {
+    const auto change = favoriteVaultsCommand(state, services, results, dialog([](PathList& list) {
                                                   list.select(1);
                                                   return list.save();
                                               }));
@@ -240,7 +241,7 @@ TEST_F(FavoritesTest, ChoosingAnotherVaultSwitchesToIt) {
 TEST_F(FavoritesTest, RemoveAsksToDeleteOthersAndKeepsTheOpenVaultsFile) {
     openFirst(open);
     prompts.queue(Answer::Yes);
-    favoriteVaultsCommand(state, services, dialog([](PathList& list) {
+    favoriteVaultsCommand(state, services, results, dialog([](PathList& list) {
                               list.setSelection({0, 1}, 1);
                               list.remove();
                               return list.save();
@@ -260,7 +261,7 @@ TEST_F(FavoritesTest, RemoveAsksToDeleteOthersAndKeepsTheOpenVaultsFile) {
 TEST_F(FavoritesTest, CancelledListKeepsTheFavorites) {
     openFirst(open);
     prompts.queue(Answer::No);
-    favoriteVaultsCommand(state, services, dialog([](PathList& list) {
+    favoriteVaultsCommand(state, services, results, dialog([](PathList& list) {
                               list.select(2);
                               list.remove();
                               return false;
@@ -274,7 +275,7 @@ TEST_F(FavoritesTest, AFavoriteThatIsGoneSaysSoAndLeavesTheOpenVaultAlone) {
     fs::remove(other);
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         prompts.queue(answer);
-        const auto change = favoriteVaultsCommand(state, services, dialog([](PathList& list) {
+        const auto change = favoriteVaultsCommand(state, services, results, dialog([](PathList& list) {
                                                       list.select(1);
                                                       return list.save();
                                                   }));
@@ -321,10 +322,10 @@ TEST_F(FavoritesTest, EmptyListAndMissingVaultAreTold) {
         shown = true;
         return std::nullopt;
     };
-    favoriteVaultsCommand(state, services, never);
+    favoriteVaultsCommand(state, services, results, never);
     openFirst(open);
     state.favorites.clear();
-    favoriteVaultsCommand(state, services, never);
+    favoriteVaultsCommand(state, services, results, never);
     EXPECT_FALSE(shown);
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{"Please open a vault first.      ", "No favorite vaults were found.     "}));
