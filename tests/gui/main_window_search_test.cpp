@@ -42,6 +42,21 @@ protected:
         dir.write("pc/sub/b.jpg", "b");
         dir.write("pc/c.txt", "c");
     }
+
+    // Clicks the magnifier, types `typed`, picks the one result found and presses Open.
+    static void pickWithTheMagnifier(MainWindow& window, const QString& typed) {
+        QLabel* magnifier = nullptr;
+        for (auto* icon : window.findChildren<QLabel*>())
+            if (icon->toolTip() == "find vault item") magnifier = icon;
+        ASSERT_NE(magnifier, nullptr);
+        onNextModal<FindItemDialog>([typed](FindItemDialog* dialog) {
+            QTest::keyClicks(dialog->textField(), typed);
+            ASSERT_EQ(dialog->resultView()->model()->rowCount(), 1);
+            QTest::keyClick(dialog->textField(), Qt::Key_Down);
+            QTest::mouseClick(dialog->extractButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(magnifier, Qt::LeftButton);
+    }
 };
 
 TEST_F(MainWindowSearchTest, LoadFindsStrikesAndLoads) {
@@ -203,17 +218,7 @@ TEST_F(MainWindowSearchTest, SavedSearchColumnsShowTheirValuesWhole) {
 TEST_F(MainWindowSearchTest, TheMagnifierOpensWhatIsChosen) {
     auto window = open(vaultOfItems(3));
     window->show();
-    QLabel* magnifier = nullptr;
-    for (auto* icon : window->findChildren<QLabel*>())
-        if (icon->toolTip() == "find vault item") magnifier = icon;
-    ASSERT_NE(magnifier, nullptr);
-    onNextModal<FindItemDialog>([](FindItemDialog* dialog) {
-        QTest::keyClicks(dialog->textField(), "M02");
-        ASSERT_EQ(dialog->resultView()->model()->rowCount(), 1);
-        QTest::keyClick(dialog->textField(), Qt::Key_Down);
-        QTest::mouseClick(dialog->extractButton(), Qt::LeftButton);
-    });
-    QTest::mouseClick(magnifier, Qt::LeftButton);
+    pickWithTheMagnifier(*window, "M02");
     // The fixture's rows hold no real content: the open of the chosen revision is what says so.
     EXPECT_EQ(prompts.texts(),
               std::vector<std::string>{"Unable to extract: item02.txt.     \nError: The item's content is damaged"});
@@ -224,17 +229,7 @@ TEST_F(MainWindowSearchTest, TheMagnifierShowsThePickedItemInTheList) {
     auto window = open(vaultOfItems(80));
     window->resize(800, 500);
     window->show();
-    QLabel* magnifier = nullptr;
-    for (auto* icon : window->findChildren<QLabel*>())
-        if (icon->toolTip() == "find vault item") magnifier = icon;
-    ASSERT_NE(magnifier, nullptr);
-    onNextModal<FindItemDialog>([](FindItemDialog* dialog) {
-        QTest::keyClicks(dialog->textField(), "item75");
-        ASSERT_EQ(dialog->resultView()->model()->rowCount(), 1);
-        QTest::keyClick(dialog->textField(), Qt::Key_Down);
-        QTest::mouseClick(dialog->extractButton(), Qt::LeftButton);
-    });
-    QTest::mouseClick(magnifier, Qt::LeftButton);
+    pickWithTheMagnifier(*window, "item75");
 
     QTreeView* list = window->listView();
     const QModelIndexList selected = list->selectionModel()->selectedRows();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder per test, removed afterwards.
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace arkelon::test {
@@ -22,5 +23,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of what `folder` holds; none when it cannot be read.
+std::set<std::string> namesIn(const std::string& folder);
 
 }  // namespace arkelon::test

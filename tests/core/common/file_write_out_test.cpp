@@ -23,11 +23,7 @@ namespace fs = std::filesystem;
 namespace arkelon {
 namespace {
 
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+using test::namesIn;
 
 void makeFile(const std::string& path, fs::perms mode) {
     std::ofstream(path) << "partial";

@@ -22,12 +22,7 @@ namespace fs = std::filesystem;
 namespace arkelon {
 namespace {
 
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename().string());
-    return names;
-}
+using test::namesIn;
 
 // Runs `body` in a forked child and gives how it ended, as waitpid reports it.
 int childStatus(const std::function<void()>& body) {

@@ -23,11 +23,7 @@ namespace fs = std::filesystem;
 namespace arkelon {
 namespace {
 
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+using test::namesIn;
 
 std::optional<RestoreResult> restoreAll(const std::string& vault, const std::string& name) {
     RestoreRun run({vault, 1}, {name});
