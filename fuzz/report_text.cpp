@@ -1,7 +1,7 @@
 // The reports' escaping of outside text: pure ASCII out, no markup character left raw, every
-// reference one that an XML reader accepts, and well-formed UTF-8 decoded back exactly (less
-// the control characters XML cannot hold). The documents around the values keep their markup
-// whatever the values hold.
+// reference one that an XML reader accepts, and well-formed UTF-8 decoded back exactly, the
+// characters XML cannot hold through the _xHHHH_ escape. The documents around the values keep
+// their markup whatever the values hold.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +21,26 @@ bool xmlCharacter(uint32_t code) {
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-// The escaped text as a reader sees it, in UTF-8; aborts on anything a reader would refuse.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code of an _xHHHH_ escape at the start of `text`, or -1.
+int32_t ownEscape(std::string_view text) {
+    if (text.size() < 7 || text[0] != '_' || text[1] != 'x' || text[6] != '_') return -1;
+    int32_t code = 0;
+    for (size_t k = 2; k < 6; ++k) {
+        const int digit = hexDigit(text[k]);
+        if (digit < 0) return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// The escaped text as a reader sees it, its own escapes read back, in UTF-8; aborts on anything
+// a reader would refuse.
 std::string decoded(std::string_view escaped) {
     std::string out;
     for (size_t i = 0; i < escaped.size(); ++i) {
@@ -29,6 +48,11 @@ std::string decoded(std::string_view escaped) {
         FUZZ_CHECK(c < 0x80);
         FUZZ_CHECK(c != '<' && c != '>' && c != '"' && c != '\'');
         FUZZ_CHECK(xmlCharacter(c));
+        if (const int32_t code = ownEscape(escaped.substr(i)); code >= 0) {
+            arkelon::appendUtf8(out, static_cast<uint32_t>(code));
+            i += 6;
+            continue;
+        }
         if (c != '&') {
             out += static_cast<char>(c);
             continue;
@@ -42,20 +66,6 @@ std::string decoded(std::string_view escaped) {
         FUZZ_CHECK(xmlCharacter(code));
         arkelon::appendUtf8(out, code);
         i = k;
-    }
-    return out;
-}
-
-// Well-formed UTF-8 less what XML cannot hold: controls, U+FFFE and U+FFFF.
-std::string withoutForbidden(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (text.substr(i, 3) == "\xEF\xBF\xBE" || text.substr(i, 3) == "\xEF\xBF\xBF") {
-            i += 2;
-            continue;
-        }
-        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
     }
     return out;
 }
@@ -99,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string escaped = arkelon::reportText(input);
     const std::string read = decoded(escaped);
-    if (arkelon::isValidUtf8(input)) FUZZ_CHECK(read == withoutForbidden(input));
+    if (arkelon::isValidUtf8(input)) FUZZ_CHECK(read == input);
     checkDocuments(input);
     return 0;
 }
