@@ -79,8 +79,11 @@ TEST_F(CaptureTest, AClipboardPictureBecomesAScannedItemInTemp) {
     const std::string name = folders.temp() + "Screen shot.bmp";
     std::vector<std::string> asked;
     for (const test::Shown& shown : prompts.shown()) asked.push_back(shown.kind == "text" ? shown.title : shown.text);
-    EXPECT_EQ(asked, (std::vector<std::string>{kAddClipboard, std::string(kPreviewQuestion), "Enter Name For Clipboard File",
-                                               "Add Description", "Do you also want to assign a category?     "}));
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         kAddClipboard,
+                         "Do you want to preview it?      \nTo close preview window click on it with your mouse.     ",
+                         "Enter Name For Clipboard File", "Add Description",
+                         "Do you also want to assign a category?     "}));
     EXPECT_FALSE(exists(folders.temp() + "stale.txt"));
     EXPECT_FALSE(exists(folders.temp() + "clipboard.bmp"));
     EXPECT_EQ(column("scanned", name), "yes");

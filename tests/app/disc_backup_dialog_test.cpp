@@ -127,7 +127,7 @@ TEST_F(DiscBackupDialogTest, EraseSaysWhatItDoesAndGivesTheControlsBack) {
     d.open();
     seen.clear();
     d.erase();
-    EXPECT_EQ(tips, std::vector<std::string>{kEraseTip});
+    EXPECT_EQ(tips, std::vector<std::string>{"This should be used erase a CD or a DVD disk in your drive."});
     EXPECT_EQ(statuses(), (std::vector<std::string>{"Ready to burn.", "Verifying disk info.", "Erasing Disk...",
                                                     "Done..."}));
     EXPECT_FALSE(seen.front().burn || seen.front().erase || seen.front().list) << "disabled while erasing";

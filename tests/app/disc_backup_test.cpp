@@ -102,7 +102,7 @@ TEST_F(DiscBackupTest, AFailedCopyLeavesTheVaultOpenAndNoPartialCopy) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(archives.empty()) << "no dialog for a copy that failed";
-    EXPECT_EQ(prompts.shown().back().text, kNoSpaceForBackup);
+    EXPECT_EQ(prompts.shown().back().text, "Please make sure that you have hard drive space available.    ");
     EXPECT_EQ(prompts.shown().back().icon, Icon::Error);
     EXPECT_TRUE(backupFolder().empty());
     EXPECT_TRUE(state.vault.open);

@@ -183,7 +183,9 @@ TEST_F(FindFilesTest, ExcludePastAndUnsavableCriteria) {
     withSemicolon.editExcludedFolders();
     prompts.queue(Answer::Yes);
     ASSERT_TRUE(withSemicolon.find(progress));
-    EXPECT_EQ(prompts.texts().back(), std::string(kUnsavableSearch));
+    EXPECT_EQ(prompts.texts().back(),
+              "This search cannot be saved: a folder or the name text holds a line break,     \n"
+              "or an excluded folder holds \";\".     ");
     EXPECT_FALSE(fs::exists(ini()));
 }
 

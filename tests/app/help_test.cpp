@@ -17,6 +17,19 @@ namespace {
 
 const LibraryVersions kVersions{"3.40.1", 3006002};
 
+// Topic 13 as the help window shows it.
+const std::string kSortPage =
+    "<html><head><title>2007</title></head>"
+    "<body bgcolor=\"white\" text=\"white\" link=\"white\" vlink=\"white\" alink=\"white\" scroll=\"no\" "
+    "oncontextmenu=\"return false\">"
+    "<table border=\"0\" bordercolor=\"black\" cellpadding=\"3\" cellspacing=\"2\">"
+    "<tr><td><font color=\"black\" size=\"2\" face=\"Arial\"><b>"
+    "Click a column header to sort the list by that column; click it again to reverse the order."
+    "<br><br>Default sort order is: name, revision DESC."
+    "</b></font></td></tr></table><p>"
+    "<A HREF=\"javascript:window.print()\"><font color=\"green\" size=\"4\" face=\"Arial\"><b>Print</b>"
+    "</font></A></body></html>";
+
 TEST(HelpPage, WrapsFragmentInFixedPageText) {
     EXPECT_EQ(helpPageHtml("Hello<br>", false),
               "<html><head><title>2007</title></head>"
@@ -185,7 +198,7 @@ TEST(HelpContent, HelpModeListsTopicsAndPreselects) {
 
     const HelpPage sort = content.page(13);
     EXPECT_FALSE(sort.scrolls);
-    EXPECT_EQ(sort.html, helpPageHtml(helpTopicFragment(13, kVersions), false));
+    EXPECT_EQ(sort.html, kSortPage);
     EXPECT_TRUE(content.page(16).scrolls);
     EXPECT_NE(content.page(21).html.find("SQLite: 3.40.1 RarVersion: 3006002<br>"), std::string::npos);
     EXPECT_NE(content.page(-1).html.find("Help Wizard"), std::string::npos);
@@ -197,10 +210,20 @@ TEST(HelpContent, LogModeShowsEveryLineUnderTheCallersCaption) {
     EXPECT_TRUE(content.isLog());
     EXPECT_EQ(content.entries(), std::vector<std::string>{"Full Log"});
     EXPECT_EQ(content.firstEntry(), 0);
+    const std::string logPage =
+        "<html><head><title>2007</title></head>"
+        "<body bgcolor=\"white\" text=\"white\" link=\"white\" vlink=\"white\" alink=\"white\" scroll=\"yes\" "
+        "oncontextmenu=\"return false\">"
+        "<table border=\"0\" bordercolor=\"black\" cellpadding=\"3\" cellspacing=\"2\">"
+        "<tr><td><font color=\"black\" size=\"2\" face=\"Arial\"><b>"
+        "<font color=\"black\">Synchronized a.txt<br>Failed &#60;b&#62;.txt<br>"
+        "</b></font></td></tr></table><p>"
+        "<A HREF=\"javascript:window.print()\"><font color=\"green\" size=\"4\" face=\"Arial\"><b>Print</b>"
+        "</font></A></body></html>";
     for (int entry : {0, 5}) {
         const HelpPage page = content.page(entry);
         EXPECT_TRUE(page.scrolls);
-        EXPECT_EQ(page.html, helpPageHtml("<font color=\"black\">Synchronized a.txt<br>Failed &#60;b&#62;.txt<br>", true));
+        EXPECT_EQ(page.html, logPage);
     }
 }
 

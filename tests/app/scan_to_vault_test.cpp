@@ -100,7 +100,8 @@ struct EndCase {
 };
 
 TEST_F(ScanToVaultTest, EachEndOfAScanLeadsOnOrStays) {
-    const std::string preview(kPreviewQuestion);
+    const std::string preview =
+        "Do you want to preview it?      \nTo close preview window click on it with your mouse.     ";
     const EndCase cases[] = {
         {"kept without preview", {ScanStatus::Scanned, {}, {}}, true, {Answer::No}, ScanStep::Accept, {preview}, 0},
         {"previewed and kept",

@@ -176,7 +176,8 @@ TEST(ScanDialogRules, AtMostAHundredCharactersForScanAndCancelAlike) {
     rules.setParameters(hundred + "x");
     EXPECT_FALSE(rules.mayClose());
     EXPECT_FALSE(rules.mayClose());
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{kParametersTooLong, kParametersTooLong}));
+    const std::string tooLong = "Virus Scanner parameters are too long. Max size is 100 characters.    ";
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{tooLong, tooLong}));
     EXPECT_EQ(prompts.shown().back().icon, Icon::Error);
 }
 

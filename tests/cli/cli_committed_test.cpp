@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "cli_fixture.h"
-#include "core/ops/sync_log.h"
 
 namespace arkelon {
 namespace {
@@ -57,8 +56,8 @@ TEST_F(CliCommittedTest, SyncNamesTheNewRevisionsBeforeItsResultLines) {
     dir.write("b.txt", "beta, changed");
     const test::CliRun run = cli({"sync", vault, "--committed"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, committed(2, "b.txt") + "\n" + syncHeaderLine(vault) + "\n" + upToDateLine(dir.file("a.txt")) +
-                           "\n" + addedLine(2, dir.file("b.txt")) + "\n");
+    EXPECT_EQ(run.out, committed(2, "b.txt") + "\nSynchronize Vault: " + vault + "\nUp to date: " + dir.file("a.txt") +
+                           "\nAdded as Revision 2: " + dir.file("b.txt") + "\n");
 
     const test::CliRun again = cli({"sync", vault, "--committed"});
     EXPECT_EQ(committedLines(again.out), std::vector<std::string>{});

@@ -8,7 +8,6 @@
 #include <random>
 
 #include "cli_fixture.h"
-#include "core/ops/sync_log.h"
 #include "core/store/connection.h"
 #include "core/store/statement.h"
 #include "support/vault_fixture.h"
@@ -94,8 +93,8 @@ TEST_F(CliFilesTest, SyncReportsASourceThatBecameAFifoAndGoesOn) {
     const CliRun run = cli({"sync", vault}, kMustNotHang);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, syncHeaderLine(vault) + "\n" + addedLine(2, dir.file("docs/notes.txt")) + "\n" +
-                           syncFailedLine(kNotRegular, dir.file("docs/report.txt")) + "\n");
+    EXPECT_EQ(run.out, "Synchronize Vault: " + vault + "\nAdded as Revision 2: " + dir.file("docs/notes.txt") +
+                           "\nSynchronize failed. Error: Not a regular file " + dir.file("docs/report.txt") + "\n");
 }
 
 TEST_F(CliFilesTest, RestoreNeverWritesIntoAFifo) {

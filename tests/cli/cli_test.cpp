@@ -6,7 +6,6 @@
 
 #include "app/add_file.h"
 #include "cli_fixture.h"
-#include "core/ops/sync_log.h"
 #include "core/store/change_log.h"
 #include "core/store/connection.h"
 #include "core/store/vault_queries.h"
@@ -154,8 +153,8 @@ TEST_F(CliTest, SyncPrintsItsLogLinesAndStoresChangedFiles) {
     dir.write("docs/report.txt", "new text");
     const CliRun run = cli({"sync", vault});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, syncHeaderLine(vault) + "\n" + addedLine(2, dir.file("docs/report.txt")) + "\n" +
-                           upToDateLine(dir.file("docs/sub/photo.jpg")) + "\n");
+    EXPECT_EQ(run.out, "Synchronize Vault: " + vault + "\nAdded as Revision 2: " + dir.file("docs/report.txt") +
+                           "\nUp to date: " + dir.file("docs/sub/photo.jpg") + "\n");
 }
 
 TEST_F(CliTest, StatAndLogShowTheVault) {
@@ -204,7 +203,7 @@ TEST_F(CliTest, ARelativeVaultPathIsSynchronizedInFull) {
     ASSERT_EQ(cli({"add", "v.ddb", "docs/report.txt"}).status, 0);
     const CliRun sync = cli({"sync", "./v.ddb"});
     EXPECT_EQ(sync.status, 0);
-    EXPECT_EQ(sync.out.substr(0, sync.out.find('\n')), syncHeaderLine(vault));
+    EXPECT_EQ(sync.out.substr(0, sync.out.find('\n')), "Synchronize Vault: " + vault);
 }
 
 TEST_F(CliTest, ListShowsControlCharactersEscapedOnOneLine) {
@@ -247,7 +246,7 @@ TEST_F(CliTest, TheLastRevisionNumberIsRefusedByAddAndSync) {
         << add.err;
     const CliRun sync = cli({"sync", vault});
     EXPECT_EQ(sync.status, 1);
-    EXPECT_NE(sync.out.find(noRevisionLeftLine(report)), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find("Synchronize failed. No revision number left. " + report), std::string::npos) << sync.out;
     EXPECT_EQ(test::queryText(vault, "select count() from vault"), "1");
 }
 

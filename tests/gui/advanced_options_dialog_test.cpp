@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <utility>
 
 #include "core/ports/sound_settings.h"
 #include "core/settings/program_folders.h"
@@ -99,11 +100,22 @@ TEST_F(AdvancedOptionsDialogTest, EveryChoiceCanBeTicked) {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
-    for (const AdvancedChoiceText& entry : kAdvancedChoices) {
-        SCOPED_TRACE(std::string(entry.label));
-        QRadioButton* choice = radio(dialog, entry.choice);
+    const std::pair<AdvancedChoice, const char*> tooltips[] = {
+        {AdvancedChoice::ScreenCapture, "add current screen capture into vault"},
+        {AdvancedChoice::Scan, "scan from your scanner directly into vault"},
+        {AdvancedChoice::CompressionFilters, "adjust your compression filters"},
+        {AdvancedChoice::Encryption, "turn vault encryption on"},
+        {AdvancedChoice::ScheduleSync, "schedule daily automatic synchronization"},
+        {AdvancedChoice::AddFolder, "add folders and subfolders in one load"},
+        {AdvancedChoice::ExportDetails, "view vault items details"},
+        {AdvancedChoice::ChangeLogs, "enable change logs to track vault changes"},
+        {AdvancedChoice::Import, "import items from another vault, rar or zip archive directly into vault"},
+    };
+    for (const auto& [id, tooltip] : tooltips) {
+        SCOPED_TRACE(tooltip);
+        QRadioButton* choice = radio(dialog, id);
         EXPECT_TRUE(choice->isEnabled());
-        EXPECT_EQ(choice->toolTip().toStdString(), entry.tooltip);
+        EXPECT_EQ(choice->toolTip().toStdString(), tooltip);
         QTest::mouseClick(choice, Qt::LeftButton);
         EXPECT_TRUE(choice->isChecked());
         EXPECT_TRUE(test::readable(*choice));

@@ -58,7 +58,17 @@ TEST_F(HelpWindowTest, OpensAtTopicAndWritesItsPage) {
     EXPECT_EQ(topics->font().pixelSize(), 16);
     EXPECT_TRUE(topics->font().bold());
 
-    EXPECT_EQ(page(), helpPageHtml(helpTopicFragment(13, loadedLibraryVersions()), false));
+    EXPECT_EQ(page(),
+              "<html><head><title>2007</title></head>"
+              "<body bgcolor=\"white\" text=\"white\" link=\"white\" vlink=\"white\" alink=\"white\" scroll=\"no\" "
+              "oncontextmenu=\"return false\">"
+              "<table border=\"0\" bordercolor=\"black\" cellpadding=\"3\" cellspacing=\"2\">"
+              "<tr><td><font color=\"black\" size=\"2\" face=\"Arial\"><b>"
+              "Click a column header to sort the list by that column; click it again to reverse the order."
+              "<br><br>Default sort order is: name, revision DESC."
+              "</b></font></td></tr></table><p>"
+              "<A HREF=\"javascript:window.print()\"><font color=\"green\" size=\"4\" face=\"Arial\"><b>Print</b>"
+              "</font></A></body></html>");
     EXPECT_EQ(window.browser()->source(), pageUrl());
     EXPECT_TRUE(shown(window).contains("Default sort order is: name, revision DESC."));
     EXPECT_EQ(window.browser()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -93,7 +103,9 @@ TEST_F(HelpWindowTest, OpeningAgainRewritesPageAndShowsLoadedSqliteVersion) {
     HelpWindow second(folders, HelpContent::help(21, loadedLibraryVersions()));
     second.show();
     EXPECT_EQ(page().find("never touched"), std::string::npos);
-    const std::string line = versionLine(loadedLibraryVersions());
+    const LibraryVersions loaded = loadedLibraryVersions();
+    const std::string line = "AppSeries: 2008.X.4 AppVersion: 10.4.1 VaultVersion: 6.0.0 SQLite: " + loaded.sqlite +
+                             " RarVersion: " + std::to_string(loaded.rar) + "<br>";
     EXPECT_NE(page().find(line), std::string::npos);
     const QString sqlite = QString("SQLite: ") + sqlite3_libversion() + " RarVersion: ";
     EXPECT_TRUE(shown(second).contains(sqlite)) << shown(second).toStdString();

@@ -103,7 +103,7 @@ TEST_F(VirusScanGuiTest, TheDialogNeedsAScannerAndKeepsTooLongParameters) {
     QTest::keyClicks(parameters, QString(101, 'p'));
     QTest::mouseClick(dialog.findChild<BitmapButton*>("cancel"), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(prompts.shown().back().text, kParametersTooLong);
+    EXPECT_EQ(prompts.shown().back().text, "Virus Scanner parameters are too long. Max size is 100 characters.    ");
     QTest::keyClick(parameters, Qt::Key_Backspace);
     QTest::mouseClick(scan, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());

@@ -80,7 +80,10 @@ TEST(DesktopEntry, OnlyOurOwnLauncherIsReplacedUnasked) {
     EXPECT_EQ(dir.read("theirs.desktop"), "[Desktop Entry]\nName=theirs\nX-Arkelon-ItemShortcut=false\n");
     EXPECT_EQ(writeLauncher(dir.file("theirs.desktop"), entry, true).write, LauncherWrite::Written);
     EXPECT_EQ(writeLauncher(dir.file("theirs.desktop"), entry, false).write, LauncherWrite::Written);
-    EXPECT_EQ(dir.read("theirs.desktop"), desktopEntryText(entry));
+    EXPECT_EQ(dir.read("theirs.desktop"),
+              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=notes\nComment=Arkelon Item Shortcut\n"
+              "Exec=\"/p/Arkelon\" \"/p/notes.dat\"\nPath=/p/\nIcon=/p/arkelon.png\nTerminal=false\n"
+              "X-Arkelon-ItemShortcut=true\n");
     EXPECT_EQ(fs::status(dir.file("theirs.desktop")).permissions(), fs::perms(0755));
 }
 

@@ -156,7 +156,10 @@ TEST(SavedSearchRefusal, CriteriaThatWouldNotReadBackAreRefused) {
     for (const auto& [name, change] : cases) {
         SearchCriteria c = dated();
         change(c);
-        EXPECT_EQ(unsavableReason(c), std::string(kUnsavableSearch)) << name;
+        EXPECT_EQ(unsavableReason(c),
+                  "This search cannot be saved: a folder or the name text holds a line break,     \n"
+                  "or an excluded folder holds \";\".     ")
+            << name;
     }
     SearchCriteria fine = dated();
     fine.startFolder = "/a;b";

@@ -30,6 +30,7 @@
 namespace arkelon {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kDeadline = 60s;
@@ -145,7 +146,8 @@ TEST(StoreEngine, ASecondRunFindsUnchangedFilesAndStoresAChangedOneAsTheNextRevi
             } else {
                 EXPECT_EQ(result.status, StoreStatus::Unchanged);
                 EXPECT_EQ(result.revision, 1);
-                EXPECT_EQ(result.reason.headline, "Revision #1 of " + shortName(path) + " is exactly the same.");
+                EXPECT_EQ(result.reason.headline,
+                          "Revision #1 of " + fs::path(path).filename().string() + " is exactly the same.");
             }
         }
         const std::vector<std::string> after = test::vaultRows(world.vaultPath);
@@ -222,7 +224,8 @@ TEST(StoreEngine, AWriterThatCannotWriteReportsEveryFileFailedAndStoresNothing) 
         const auto reports = world.run(world.settings(3), world.samples);
         for (const auto& [index, result] : reports) {
             EXPECT_EQ(result.status, StoreStatus::Failed);
-            EXPECT_EQ(result.reason.headline, "Unable to add: " + shortName(world.samples[index]) + ".");
+            const std::string name = fs::path(world.samples[index]).filename().string();
+            EXPECT_EQ(result.reason.headline, "Unable to add: " + name + ".");
             EXPECT_NE(result.reason.detail.find(blocked.detail), std::string::npos) << result.reason.detail;
         }
         if (std::filesystem::exists(world.vaultPath)) {

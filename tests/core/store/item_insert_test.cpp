@@ -20,7 +20,7 @@ TEST(ItemInsert, ARowPastSQLitesLengthLimitIsRefusedWithTheItemLimit) {
     const StoreOutcome outcome = storeNextRevision(vault.db(), vault.dir.file("photo.jpg"), "none", "", "none",
                                                    *packed, SameAs::AnyRevision);
     EXPECT_EQ(outcome.result, StoreResult::Failed);
-    EXPECT_EQ(outcome.reason, kItemLimitText);
+    EXPECT_EQ(outcome.reason, "A vault item holds at most 1000000000 bytes.");
     EXPECT_EQ(vault.count("select count(*) from vault"), 0);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTag(kCronTag);
+const std::string kTag = "# Arkelon Synchronize";
 
 TEST(CronLine, FieldsAndQuoting) {
     const struct {
@@ -107,7 +107,8 @@ TEST_F(PrivateCrontabTest, ScheduleKeepsTheUsersOwnJobsAndReplacesOurs) {
     ASSERT_TRUE(scheduler.schedule(run, {7, 30, TaskFrequency::Weekly, 3}).done);
     ASSERT_TRUE(scheduler.schedule(run, {8, 0, TaskFrequency::Daily, 0}).done);
     EXPECT_EQ(crontab.table(), "MAILTO=me\n# notes\n5 4 * * * backup\n" + another +
-                                   cronLine(program, taskFile, {8, 0, TaskFrequency::Daily, 0}));
+                                   "0 8 * * * '/opt/my prog/Arkelon' '/opt/my prog/task.ini' >/dev/null 2>&1 " + kTag +
+                                   "\n");
     EXPECT_TRUE(scheduler.isScheduled(run));
 
     ASSERT_TRUE(scheduler.remove(run).done);
@@ -124,7 +125,8 @@ TEST_F(PrivateCrontabTest, ACommentedOutLineIsNotScheduledAndIsRemoved) {
 
 TEST_F(PrivateCrontabTest, AnEmptyTableGetsOurLineAlone) {
     ASSERT_TRUE(scheduler.schedule(run, {}).done);
-    EXPECT_EQ(crontab.table(), cronLine(program, taskFile, {}));
+    EXPECT_EQ(crontab.table(),
+              "0 19 * * * '/opt/my prog/Arkelon' '/opt/my prog/task.ini' >/dev/null 2>&1 " + kTag + "\n");
 }
 
 // Only "no crontab for" means empty: after any other failure writing would drop the user's jobs.
