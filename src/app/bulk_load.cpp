@@ -7,7 +7,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <thread>
 
 #include "app/add_file.h"
 #include "app/categories.h"
@@ -245,7 +244,7 @@ void runBulkLoad(FolderLoadContext& context, const std::vector<std::string>& fil
     progress.setRange(0, static_cast<int>(std::min<size_t>(files.size(), std::numeric_limits<int>::max())));
     progress.setStatus(kind.title);
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
     state.list.setSelectedRow(-1);
     tellListChanged(context);
 

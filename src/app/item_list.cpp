@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "app/add_file.h"
 #include "core/common/path_rules.h"
@@ -31,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 // paints a second look the same.
 constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
 
-void pause100ms() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+constexpr auto kStatusHold = std::chrono::milliseconds(100);
 
 const char* const kColumnWords[kSortColumns] = {"file name ", "file description ", "file modified date ",
                                                 "file size ", "file revision "};
@@ -103,7 +102,7 @@ bool ItemList::load(ListServices& services, bool clearCache, bool showProgress, 
     if (showProgress) {
         progress.setStatus("Verifying Vault: " + std::string(fileNamePart(vault.path)) + " - Please wait...");
         progress.repaint();
-        pause100ms();
+        progress.hold(kStatusHold);
         progress.setRange(0, total_);
         progress.showBar(true);
     }
@@ -277,7 +276,7 @@ bool ItemList::sortByColumn(ListServices& services, int column) {
     releaseCache(services.progress);
     emptyFolder(services.folders.temp());
     services.progress.setStatus("Sorting " + sortTail_);
-    pause100ms();
+    services.progress.hold(kStatusHold);
     load(services, true, true, false);
     categoryIndex_ = 0;
     refillCategories(services.vault.connection.get());

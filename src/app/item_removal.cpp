@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "app/voice_tip.h"
 #include "core/pack/packing.h"
@@ -83,7 +82,7 @@ RemovalOutcome ItemRemoval::removeSelected(std::vector<int> rows) {
     progress.showBar(true);
     progress.setStatus("Removing Files From Vault - Press ESC key to cancel...");
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
     RemovalOutcome outcome{true, false};
     std::string removedNames;
     int lastRemoved = -1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <unordered_set>
 
 #include "app/associated_app.h"
@@ -200,7 +199,7 @@ bool ItemRetrieval::restoreAll() {
     progress.showBar(true);
     progress.setStatus("Restoring PC Files From Vault - Press ESC key to cancel...");
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
     // The workers keep as close to what the window shows as there are of them, so that Escape
     // stops the restore between files.
     RestoreSettings settings{context_.state.vault.path, static_cast<unsigned>(std::clamp(context_.state.boost, 1, 10))};

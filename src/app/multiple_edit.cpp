@@ -1,7 +1,6 @@
 #include "app/multiple_edit.h"
 
 #include <chrono>
-#include <thread>
 
 #include "app/categories.h"
 #include "app/main_state.h"
@@ -76,7 +75,7 @@ void multipleEdit(EditContext& context, const std::vector<std::string>& rowKeys,
     progress.showBar(true);
     progress.setStatus("Updating Vault Items - Press ESC key to cancel...");
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
 
     std::vector<std::string> editLog;
     std::string updatedNames;

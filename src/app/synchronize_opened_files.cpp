@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "app/item_retrieval.h"
 #include "app/main_state.h"
@@ -83,7 +82,7 @@ CopiesRun synchronizeCopies(MainState& state, ListServices& services, const std:
     progress.setRange(0, static_cast<int>(names.size()));
     progress.setStatus("Synchronizing Vault - Press ESC key to cancel...");
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
 
     CopiesRun run;
     for (size_t k = 0; k < names.size(); ++k) {

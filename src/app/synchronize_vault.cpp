@@ -1,7 +1,6 @@
 #include "app/synchronize_vault.h"
 
 #include <chrono>
-#include <thread>
 
 #include "app/main_state.h"
 #include "app/voice_tip.h"
@@ -78,7 +77,7 @@ bool synchronizeVault(MainState& state, ListServices& services, Speech& speech, 
     progress.setRange(0, static_cast<int>(names.size()));
     progress.setStatus("Synchronizing Vault - Press ESC key to cancel...");
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
 
     SyncLog log{syncHeaderLine(state.vault.path)};
     const SyncCounts counts = compareItems(state.vault.connection, state.vault.path, names, services.filters,

@@ -2,11 +2,11 @@
 // The uninstaller and the cleanup program without windows: the in-use check through the
 // single-instance lock, the scheduled task of this installation, the private copy of the
 // cleanup program, and the removal itself.
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/ports/pause.h"
 
 namespace arkelon {
 
@@ -41,7 +41,7 @@ struct CleanupServices {
     DesktopCaches& caches;
     std::string home;
     std::string dataHome;
-    std::function<void(std::chrono::milliseconds)> wait;
+    Pause wait;
 };
 
 struct CleanupResult {

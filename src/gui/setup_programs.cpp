@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "core/common/file_write_out.h"
 #include "core/common/path_rules.h"
 #include "core/ops/desktop_integration.h"
+#include "core/ports/pause.h"
 #include "core/ports/prompts.h"
 #include "core/settings/program_folders.h"
 #include "gui/artwork_painter.h"
@@ -30,8 +30,6 @@
 namespace arkelon {
 
 namespace {
-
-constexpr StepPause kStep{100};
 
 std::string programFolder() { return std::string(folderPart(LinuxSystemInfo().programPath())); }
 
@@ -78,7 +76,7 @@ int runInstaller(int argc, char** argv) {
     // Unpacked files are found beside the installer: a file manager does not promise the cwd.
     InstallerRules rules(programFolder(), homeFolder(), platform);
     rules.setProfile(profile.profile());
-    InstallOptionsDialog options(rules, prompts, kStep);
+    InstallOptionsDialog options(rules, prompts, pauseFor);
     if (options.exec() != QDialog::Accepted) return 1;
     DesktopCacheTools caches;
     if (!rules.install(prompts, desktopPlacesFromEnvironment(desktopFolder()), caches)) return 1;
@@ -107,7 +105,7 @@ int runUninstaller(int argc, char** argv) {
             const std::string temp = temporaryRoot();
             if (const auto copy = copyCleanupProgram(folder, temp)) startIn(*copy, {qText(folder)}, temp);
         },
-        kStep);
+        pauseFor);
     dialog.exec();
     return 0;
 }
@@ -119,10 +117,7 @@ int runCleanup(int argc, char** argv) {
     FlockInstanceLock lock;
     DesktopCacheTools caches;
     CleanupServices services{prompts, lock, caches, homeFolder(),
-                             desktopPlacesFromEnvironment({}).dataHome,
-                             [](std::chrono::milliseconds pause) {
-                                 QThread::msleep(static_cast<unsigned long>(pause.count()));
-                             }};
+                             desktopPlacesFromEnvironment({}).dataHome, pauseFor};
     const CleanupResult result = arkelon::runCleanup(parameter, services);
     if (result.showDialog) CleanupDialog(result.text).exec();
     removeOwnCopy(LinuxSystemInfo().programPath());

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QThread>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/installer_rules.h"
 #include "app/uninstall_rules.h"
@@ -69,11 +69,13 @@ QProgressBar* progressBar(QWidget* parent) {
     return bar;
 }
 
+constexpr std::chrono::milliseconds kStep{100};
+
 // Ten seconds of steps: position i + 1 after each pause, a status where the table says so.
-void runSequence(StepPause pause, QProgressBar* progress, QLineEdit* status,
+void runSequence(const Pause& pause, QProgressBar* progress, QLineEdit* status,
                  const std::function<std::string(int)>& statusAt, const std::function<void(int)>& atStep = {}) {
     for (int step = 0; step + 1 <= 100; ++step) {
-        QThread::msleep(static_cast<unsigned long>(pause.count()));
+        pause(kStep);
         progress->setValue(step + 1);
         if (const std::string text = statusAt(step); !text.empty()) {
             status->setText(qText(text));
@@ -117,11 +119,11 @@ ProfileDialog::ProfileDialog(QWidget* parent) : QDialog(parent), profiles_(new Q
 
 int ProfileDialog::profile() const { return profiles_->currentIndex() == 1 ? 1 : 0; }
 
-InstallOptionsDialog::InstallOptionsDialog(InstallerRules& rules, Prompts& prompts, StepPause pause, QWidget* parent)
+InstallOptionsDialog::InstallOptionsDialog(InstallerRules& rules, Prompts& prompts, Pause pause, QWidget* parent)
     : QDialog(parent),
       rules_(rules),
       prompts_(prompts),
-      pause_(pause),
+      pause_(std::move(pause)),
       location_(readOnlyEdit("location", 250, this)),
       status_(readOnlyEdit("status", 100, this)),
       progress_(progressBar(this)) {
@@ -190,12 +192,12 @@ CompletionDialog::CompletionDialog(QWidget* parent) : QDialog(parent) {
 }
 
 UninstallerDialog::UninstallerDialog(std::function<bool()> claim, std::function<void(int)> atStep,
-                                     std::function<void()> finish, StepPause pause, QWidget* parent)
+                                     std::function<void()> finish, Pause pause, QWidget* parent)
     : QDialog(parent),
       claim_(std::move(claim)),
       atStep_(std::move(atStep)),
       finish_(std::move(finish)),
-      pause_(pause),
+      pause_(std::move(pause)),
       question_(readOnlyEdit("question", 100, this)),
       status_(readOnlyEdit("status", 100, this)),
       progress_(progressBar(this)) {

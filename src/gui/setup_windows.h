@@ -3,9 +3,10 @@
 // dialogs, the uninstaller's dialog and the cleanup program's closing dialog. Their rules live
 // in app/installer_rules and app/uninstall_rules.
 #include <QDialog>
-#include <chrono>
 #include <functional>
 #include <string>
+
+#include "core/ports/pause.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,9 +20,6 @@ class BitmapButton;
 class InstallerRules;
 class Prompts;
 
-// One step of a ten-second sequence: 100 ms, or less in tests.
-using StepPause = std::chrono::milliseconds;
-
 class ProfileDialog : public QDialog {
 public:
     explicit ProfileDialog(QWidget* parent = nullptr);
@@ -34,7 +32,7 @@ private:
 
 class InstallOptionsDialog : public QDialog {
 public:
-    InstallOptionsDialog(InstallerRules& rules, Prompts& prompts, StepPause pause, QWidget* parent = nullptr);
+    InstallOptionsDialog(InstallerRules& rules, Prompts& prompts, Pause pause, QWidget* parent = nullptr);
 
 private:
     void change();
@@ -42,7 +40,7 @@ private:
 
     InstallerRules& rules_;
     Prompts& prompts_;
-    StepPause pause_;
+    Pause pause_;
     QLineEdit* location_;
     QLineEdit* status_;
     QProgressBar* progress_;
@@ -58,7 +56,7 @@ public:
 class UninstallerDialog : public QDialog {
 public:
     UninstallerDialog(std::function<bool()> claim, std::function<void(int)> atStep, std::function<void()> finish,
-                      StepPause pause, QWidget* parent = nullptr);
+                      Pause pause, QWidget* parent = nullptr);
 
 private:
     void uninstall();
@@ -66,7 +64,7 @@ private:
     std::function<bool()> claim_;
     std::function<void(int)> atStep_;
     std::function<void()> finish_;
-    StepPause pause_;
+    Pause pause_;
     QLineEdit* question_;
     QLineEdit* status_;
     QProgressBar* progress_;

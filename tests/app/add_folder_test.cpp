@@ -51,6 +51,9 @@ TEST_F(FolderLoadTest, LoadsSubfoldersFirstWithTheCommonChoicesAndLogsTheFolder)
     EXPECT_NE(std::find(progress.statuses.begin(), progress.statuses.end(),
                         "Adding Folder To Vault - Press ESC key to cancel..."),
               progress.statuses.end());
+    EXPECT_NE(std::find(progress.holds.begin(), progress.holds.end(),
+                        test::Hold{"Adding Folder To Vault - Press ESC key to cancel...", 100}),
+              progress.holds.end());
     EXPECT_EQ(progress.range, (std::pair<int, int>{0, 2}));
     EXPECT_NE(std::find(progress.statuses.begin(), progress.statuses.end(), "Collecting Files: inner.doc"),
               progress.statuses.end());

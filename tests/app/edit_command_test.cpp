@@ -353,6 +353,7 @@ TEST_F(MultipleEditTest, GivesEveryRowTheValuesAndLogsTheNames) {
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Updating Vault Items - Press ESC key to cancel...",
                                                            "Updating Tax.doc", "Updating notes.txt",
                                                            "Updating beach.jpg", ""}));
+    EXPECT_EQ(progress.holds, (test::Holds{{"Updating Vault Items - Press ESC key to cancel...", 100}}));
     EXPECT_FALSE(progress.barVisible);
     EXPECT_EQ(messages(), std::vector<std::string>{"All specified vault items were updated successfully.     "});
     EXPECT_EQ(logActions(), std::vector<std::string>{"Updated: Tax.doc,notes.txt,beach.jpg"});

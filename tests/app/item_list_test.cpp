@@ -63,6 +63,7 @@ TEST_F(ItemListTest, FullLoadFillsRowsAndCacheInSortOrder) {
     EXPECT_EQ(progress.statuses.front(), "Removing Cached Data - Please wait...");
     EXPECT_EQ(progress.statuses[2], "Verifying Vault: v.ddb - Please wait...");
     EXPECT_EQ(progress.statuses.back(), "");
+    EXPECT_EQ(progress.holds, (test::Holds{{"Verifying Vault: v.ddb - Please wait...", 100}}));
 }
 
 TEST_F(ItemListTest, AFileOver2GiBShowsItsRealSize) {
@@ -175,7 +176,9 @@ TEST_F(ItemListTest, SortingClearsTheFilterAndReloadsInTheNewOrder) {
     list.loadVault(services);
     list.applyFilter(services, FilterMode::Descriptions, "tax");
     prompts.queue(Answer::Yes);
+    progress.holds.clear();
     ASSERT_TRUE(list.sortByColumn(services, 3));  // size, descending first
+    EXPECT_EQ(progress.holds.at(0), (test::Hold{"Sorting regsize DESC", 100}));
     EXPECT_EQ(list.sortTail(), "regsize DESC");
     EXPECT_FALSE(list.filterOn());
     EXPECT_EQ(shownKeys().size(), 4u);

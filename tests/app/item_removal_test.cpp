@@ -52,6 +52,8 @@ TEST_F(ItemRemovalTest, RemovesExactlyTheSelectedRowsWhenOneFails) {
                                                            "Removing 0 ( b.txt ) from a list of 3...",
                                                            "Removing 1 ( e.txt ) from a list of 3...",
                                                            "Removing 2 ( g.txt ) from a list of 3...", ""}));
+    // The command's pause comes last, after the one of the load before it.
+    EXPECT_EQ(progress.holds.back(), (test::Hold{"Removing Files From Vault - Press ESC key to cancel...", 100}));
     EXPECT_FALSE(progress.barVisible);
 }
 

@@ -222,6 +222,8 @@ TEST_F(ItemRetrievalTest, RestoreAllRestoresNewestRevisionsOfEveryCategoryWhileO
     };
     EXPECT_EQ(progress.statuses.front(), "Verifying Vault Items - Please wait...");
     EXPECT_TRUE(shown("Restoring PC Files From Vault - Press ESC key to cancel..."));
+    // The command's pause comes last, after the one of the load before it.
+    EXPECT_EQ(progress.holds.back(), (test::Hold{"Restoring PC Files From Vault - Press ESC key to cancel...", 100}));
     EXPECT_TRUE(shown("Restoring 0 ( one.txt ) from a list of 2..."));
     EXPECT_TRUE(shown("Restoring 1 ( two.txt ) from a list of 2..."));
     EXPECT_EQ(progress.positions, (std::vector<int>{0, 1, 0}));

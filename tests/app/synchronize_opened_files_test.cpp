@@ -52,6 +52,8 @@ TEST_F(SynchronizeOpenedFilesTest, EditedCopyBecomesANewRevisionOfTheItem) {
               "Arkelon Synchronized|Work|none|plan.txt");
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Synchronizing Vault - Press ESC key to cancel...",
                                                            "Synchronizing Plan.txt", "Compressing Plan.txt", "", ""}));
+    // The command's pause comes last, after the one of the load before it.
+    EXPECT_EQ(progress.holds.back(), (test::Hold{"Synchronizing Vault - Press ESC key to cancel...", 100}));
     EXPECT_TRUE(editFolderEmpty());
 }
 

@@ -40,6 +40,8 @@ TEST_F(SynchronizeVaultTest, UnchangedFilesAreUpToDateAndLogged) {
     EXPECT_FALSE(progress.barVisible);
     EXPECT_EQ(progress.range, (std::pair<int, int>{0, 2}));
     EXPECT_EQ(progress.statuses.back(), "");
+    // The command's pause comes last, after the one of the load before it.
+    EXPECT_EQ(progress.holds.back(), (test::Hold{"Synchronizing Vault - Press ESC key to cancel...", 100}));
 }
 
 TEST_F(SynchronizeVaultTest, ChangedFileGetsTheNextRevisionInItsLatestCategory) {

@@ -1,10 +1,12 @@
 // The real program, started as cron or a script would start it.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/linux/flock_instance_lock.h"
 #include "support/program_run.h"
@@ -16,16 +18,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A display number with no X server behind it, neither as a socket file nor an abstract one.
-std::string silentDisplay() {
-    std::ostringstream sockets;
-    sockets << std::ifstream("/proc/net/unix").rdbuf();
-    for (int number = 99;; ++number) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        if (!fs::exists(socket) && sockets.str().find(socket + "\n") == std::string::npos)
-            return ":" + std::to_string(number);
+// A display number with no X server behind it, held for as long as the test runs: its abstract
+// socket is taken but never listens, so a connection there is refused and no X server can
+// start on that number meanwhile.
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        for (int number = 99; name_.empty(); ++number) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (fs::exists(socket)) continue;
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0) return;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, socket.data(), socket.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket.size());
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
+            name_ = ":" + std::to_string(number);
+        }
     }
-}
+    ~SilentDisplay() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
 
 class ArkelonProgramTest : public ::testing::Test {
 protected:
@@ -43,8 +69,8 @@ protected:
     }
 
     // Started from cron: DISPLAY names a display nobody serves, and no session variables.
-    ProgramRun run(const std::vector<std::string>& arguments,
-                   std::optional<std::string> display = silentDisplay()) const {
+    ProgramRun run(const std::vector<std::string>& arguments) const { return run(arguments, silent.name()); }
+    ProgramRun run(const std::vector<std::string>& arguments, std::optional<std::string> display) const {
         return runProgram(program, arguments, dir.path(),
                           {{"DISPLAY", display},
                            {"QT_QPA_PLATFORM", std::nullopt},
@@ -60,13 +86,14 @@ protected:
         return found;
     }
 
+    SilentDisplay silent;
     TempDir dir;
     std::string program = dir.file("prog/Arkelon");
     std::string vault = dir.file("v.ddb");
 };
 
 TEST_F(ArkelonProgramTest, TaskFileRunNeedsNoDisplay) {
-    for (const std::optional<std::string>& display : {std::optional<std::string>(silentDisplay()),
+    for (const std::optional<std::string>& display : {std::optional<std::string>(silent.name()),
                                                       std::optional<std::string>()}) {
         const ProgramRun result = run({dir.file("prog/task.ini")}, display);
         EXPECT_EQ(result.signal, 0);
@@ -79,11 +106,11 @@ TEST_F(ArkelonProgramTest, TaskFileRunNeedsNoDisplay) {
 }
 
 TEST_F(ArkelonProgramTest, WindowWithoutDisplayIsRefusedCleanly) {
-    const std::string display = silentDisplay();
-    const ProgramRun silent = run({vault}, display);
-    EXPECT_EQ(silent.signal, 0);
-    EXPECT_EQ(silent.status, 1);
-    EXPECT_NE(silent.err.find("none answers at DISPLAY=" + display), std::string::npos) << silent.err;
+    ASSERT_FALSE(silent.name().empty());
+    const ProgramRun refused = run({vault}, silent.name());
+    EXPECT_EQ(refused.signal, 0);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("none answers at DISPLAY=" + silent.name()), std::string::npos) << refused.err;
 
     const ProgramRun none = run({}, std::nullopt);
     EXPECT_EQ(none.status, 1);

@@ -6,9 +6,10 @@
 #include <QMimeData>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,43 +51,34 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-// An X server of the test's own, on the first display number from 184 that nobody holds.
+// An X server of the test's own: it picks a free display number itself and tells it once it
+// answers there, so no number is guessed and none is waited for.
 class PrivateDisplay {
 public:
     PrivateDisplay() {
-        for (int number = 184; number < 250 && name_.empty(); ++number) {
-            if (exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(number);
-            pid_ = spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            if (pid_ <= 0) return;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (std::chrono::steady_clock::now() < end) {
-                if (exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-                    name_ = display;
-                    break;
-                }
-                // Lost the display to another server starting at the same moment: try the next.
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                usleep(20000);
-            }
-            if (name_.empty()) {
-                stop(pid_);
-                pid_ = -1;
-            }
-        }
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
+        pid_ = spawn(
+            {"Xvfb", "-displayfd", std::to_string(kReadyFd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        // The number and a newline; nothing at all when the server did not start.
+        std::string number;
+        pollfd told{ready[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && ::poll(&told, 1, 20000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        if (c == '\n' && !number.empty()) name_ = ":" + number;
     }
     ~PrivateDisplay() { stop(pid_); }
     const std::string& name() const { return name_; }
 
 private:
+    static constexpr int kReadyFd = 3;
     pid_t pid_ = -1;
     std::string name_;
 };

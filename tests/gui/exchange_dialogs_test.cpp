@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -124,7 +125,10 @@ TEST_F(FtpUploadDialogTest, EscapeStopsAnUploadToASilentServerAndTheWindowStays)
     QTest::mouseClick(part<BitmapButton>(dialog, "upload"), Qt::LeftButton);
     EXPECT_TRUE(rules.busy());
     // The window still answers while the server is silent.
-    QTest::qWait(50);
+    bool answered = false;
+    QTimer::singleShot(0, &dialog, [&answered] { answered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }));
+    EXPECT_TRUE(rules.busy());
     EXPECT_EQ(status(dialog), "Connecting...");
     QTest::keyClick(&dialog, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rules.busy(); }, 30000));

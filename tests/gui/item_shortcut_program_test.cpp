@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
-#include <future>
-#include <thread>
 
 #include "../app/sync_fixture.h"
 #include "support/program_run.h"
@@ -30,17 +27,18 @@ protected:
     }
 
     // Without a display the boxes go to standard error.
-    ProgramRun launch(const std::string& datText) const {
+    ProgramRun launch(const std::string& datText, const ErrorsWatch& watchErrors = {}) const {
         dir.write("prog/doc.dat", datText);
-        return launchFile(dir.file("prog/doc.dat"));
+        return launchFile(dir.file("prog/doc.dat"), watchErrors);
     }
-    ProgramRun launchFile(const std::string& dat) const {
+    ProgramRun launchFile(const std::string& dat, const ErrorsWatch& watchErrors = {}) const {
         return runProgram(program, {dat}, dir.path(),
                           {{"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt},
                            {"QT_QPA_PLATFORM", std::nullopt},
                            {"XDG_RUNTIME_DIR", std::nullopt},
-                           {"ARKELON_LOCK_DIR", dir.file("lock")}});
+                           {"ARKELON_LOCK_DIR", dir.file("lock")}},
+                          {}, watchErrors);
     }
 
     std::string datFor(const std::string& vault, int revision) const {
@@ -113,14 +111,16 @@ TEST_F(ItemShortcutProgramTest, AnEditThatCouldNotBeStoredIsLeftAlone) {
 // A vault another program lets go of within the wait is synchronized, not given up on.
 TEST_F(ItemShortcutProgramTest, ABrieflyBusyVaultIsWaitedFor) {
     dir.write("src/doc.txt", "edited while the vault was busy");
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(vaultPath.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    auto running = std::async(std::launch::async, [this] { return launch(datFor(vaultPath, 3)); });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
-    const ProgramRun run = running.get();
+    WritingProcess writer(vaultPath, Writer::Exclusive);
+    ASSERT_TRUE(writer.started());
+    // Let go once the launch says that it waits.
+    bool released = false;
+    const ProgramRun run = launch(datFor(vaultPath, 3), [&](const std::string& errors) {
+        if (released || errors.find("Waiting for it - Please wait...") == std::string::npos) return;
+        writer.kill();
+        released = true;
+    });
+    EXPECT_TRUE(released) << run.err;
     EXPECT_NE(run.err.find(std::string(kExtracted) + doc), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("src/doc.txt"), "edited while the vault was busy");
     EXPECT_EQ(count("select count() from vault where revision=4"), 1);

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <chrono>
+#include <vector>
 
 #include "app/installer_rules.h"
 #include "gui/bitmap_button.h"
@@ -27,6 +29,13 @@ protected:
     void SetUp() override { test::ensureQApplication(); }
     test::TempDir dir;
     test::ScriptedPrompts prompts;
+    // The sequences' steps, recorded instead of waited.
+    std::vector<std::chrono::milliseconds> pauses;
+    Pause recordPause() {
+        return [this](std::chrono::milliseconds length) { pauses.push_back(length); };
+    }
+    // A hundred steps of 100 ms: ten seconds.
+    const std::vector<std::chrono::milliseconds> tenSeconds{100, std::chrono::milliseconds(100)};
 };
 
 TEST_F(SetupWindows, ProfileOffersHomeOnly) {
@@ -43,7 +52,7 @@ TEST_F(SetupWindows, ProfileOffersHomeOnly) {
 
 TEST_F(SetupWindows, OptionsToggleTheFlagsChangeRefusesAndInstallRunsItsSequence) {
     InstallerRules rules(dir.path(), dir.file("home"), "Linux");
-    InstallOptionsDialog dialog(rules, prompts, StepPause(0));
+    InstallOptionsDialog dialog(rules, prompts, recordPause());
     EXPECT_EQ(dialog.windowTitle(), "Installation Options - Arkelon Installer");
     EXPECT_EQ(part<QLineEdit>(dialog, "platform")->text(), "Optimized for Linux configuration on your PC. ");
     EXPECT_EQ(part<QLineEdit>(dialog, "status")->text(), "Status: Ready...");
@@ -70,6 +79,7 @@ TEST_F(SetupWindows, OptionsToggleTheFlagsChangeRefusesAndInstallRunsItsSequence
     QTest::mouseClick(part<BitmapButton>(dialog, "install"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(part<QProgressBar>(dialog, "progress")->value(), 100);
+    EXPECT_EQ(pauses, tenSeconds);
     EXPECT_EQ(part<QLineEdit>(dialog, "status")->text(), "Status: Finalizing Install...");
     EXPECT_FALSE(std::filesystem::exists(dir.file("chosen"))) << "the sequence touches no file";
 }
@@ -79,19 +89,21 @@ TEST_F(SetupWindows, UninstallerStopsWhenArkelonRunsAndElseRunsTheSequenceOnce) 
     std::vector<int> steps;
     int finished = 0;
     UninstallerDialog dialog([&] { return free; }, [&](int step) { steps.push_back(step); }, [&] { ++finished; },
-                             StepPause(0));
+                             recordPause());
     EXPECT_EQ(dialog.windowTitle(), "Arkelon Uninstaller");
     EXPECT_EQ(part<QLineEdit>(dialog, "question")->text(), "Do you want to uninstall Arkelon?");
     EXPECT_EQ(part<BitmapButton>(dialog, "yes")->toolTip(), "Yes");
     EXPECT_EQ(part<BitmapButton>(dialog, "no")->toolTip(), "No");
     QTest::mouseClick(part<BitmapButton>(dialog, "yes"), Qt::LeftButton);
     EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(pauses.empty());
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(part<QLineEdit>(dialog, "status")->text(), "Status: Ready...");
 
     free = true;
     QTest::mouseClick(part<BitmapButton>(dialog, "yes"), Qt::LeftButton);
     EXPECT_EQ(steps.size(), 100u);
+    EXPECT_EQ(pauses, tenSeconds);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(part<QLineEdit>(dialog, "question")->text(), "Uninstalling... Please Wait...");
     EXPECT_EQ(part<QLineEdit>(dialog, "status")->text(), "Status: Finalizing Uninstall...");

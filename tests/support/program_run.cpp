@@ -84,7 +84,7 @@ pid_t startProgram(const std::string& program, const std::vector<std::string>& a
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& folder, const std::vector<EnvironmentChange>& environment,
-                      const RunLimits& limits) {
+                      const RunLimits& limits, const ErrorsWatch& watchErrors) {
     // Outside `folder`, so that a run over the folder does not meet them.
     std::string outPath = "/tmp/arkelon-run-out-XXXXXX";
     std::string errPath = "/tmp/arkelon-run-err-XXXXXX";
@@ -103,6 +103,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
             run.timedOut = true;
             break;
         }
+        if (watchErrors) watchErrors(slurp(errPath));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (done == child && !run.timedOut) {

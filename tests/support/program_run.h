@@ -30,11 +30,15 @@ struct RunLimits {
     std::chrono::seconds deadline{60};
 };
 
+// Shown what the child has written to standard error so far, again and again while it runs,
+// so that a test can act once it says something.
+using ErrorsWatch = std::function<void(const std::string& errors)>;
+
 // Runs `program` with `arguments` in `folder`, standard input from /dev/null, in a session of
 // its own so that it has no terminal to ask on.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& folder, const std::vector<EnvironmentChange>& environment = {},
-                      const RunLimits& limits = {});
+                      const RunLimits& limits = {}, const ErrorsWatch& watchErrors = {});
 
 // Starts it the same way with its output discarded, without waiting for it.
 pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);

@@ -1,6 +1,9 @@
 #pragma once
 // The status line, progress bar, cursor and Escape poll of long commands.
+#include <chrono>
 #include <string_view>
+
+#include "core/ports/pause.h"
 
 namespace arkelon {
 
@@ -15,6 +18,8 @@ public:
     virtual void setPosition(int position) = 0;
     // Paint the status line and bar now, before the next piece of work.
     virtual void repaint() = 0;
+    // Leaves what repaint() drew on screen for `length` before the work goes on.
+    virtual void hold(std::chrono::milliseconds length) { pauseFor(length); }
     virtual void setWaitCursor(bool waiting) = 0;
     // True once for every Escape pressed since the last call.
     virtual bool takeEscape() = 0;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/common/file_write_out.h"
 #include "core/common/path_rules.h"
@@ -173,7 +172,7 @@ Outcome upgradeSchema(const Connection& connection, std::string_view path, Progr
         return failedWith({std::string(fileNamePart(path)) + " must be converted to a new vault schema first.", {}});
     progress.setStatus("Updating Vault Schema - Please wait...");
     progress.repaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    progress.hold(std::chrono::milliseconds(100));
     progress.setWaitCursor(true);
     fillShortNames(connection);
     progress.setStatus("");

@@ -128,6 +128,7 @@ TEST_F(OpenVaultTest, OldSchemaGainsShortNamesOnce) {
 
     ASSERT_TRUE(open(path));
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Updating Vault Schema - Please wait...", ""}));
+    EXPECT_EQ(progress.holds, (test::Holds{{"Updating Vault Schema - Please wait...", 100}}));
     EXPECT_FALSE(progress.waitCursor);
     closeVault(vault, hooks);
     EXPECT_EQ(test::queryText(path, "select group_concat(shortname, ',') from (select shortname from vault order by rowid)"),

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/linux/ppm_page.h"
@@ -97,8 +99,9 @@ TEST(IsolatedScanner, AToolThatMisbehavesNeverHoldsTheCallerForLong) {
         {"dies without a word", "kill -9 $$", false, ScanStatus::Failed, "The scanner stopped answering", 0},
         {"a page cut short", "printf 'P6\\n2 1\\n255\\nabc'", false, ScanStatus::Failed,
          "The scanner stopped answering", 0},
-        // Deaf to the cancel: it is stopped after a grace period.
-        {"ignores the cancel", "trap '' TERM; exec sleep 60", true, ScanStatus::Cancelled, "", 0},
+        // Deaf to the cancel: it is stopped after a grace period. It says when it has become deaf.
+        {"ignores the cancel", "trap '' TERM; : > \"${0%/*}/deaf\"; exec sleep 60", true, ScanStatus::Cancelled, "",
+         0},
         {"says no image", "echo 'arkelon-cli: the scanner gave no image.' >&2; exit 3", false, ScanStatus::NoImage,
          "", 0},
     };
@@ -110,7 +113,10 @@ TEST(IsolatedScanner, AToolThatMisbehavesNeverHoldsTheCallerForLong) {
         ScanResult result;
         std::thread reading([&] { result = scanner.acquire(0); });
         if (c.cancel) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!std::filesystem::exists(dir.file("deaf")) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_TRUE(std::filesystem::exists(dir.file("deaf")));
             scanner.cancel();
         }
         reading.join();
