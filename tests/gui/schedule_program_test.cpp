@@ -120,7 +120,7 @@ TEST_F(ScheduleProgramTest, ACronDaemonFiresTheLine) {
 
     const pid_t daemon = crontab.startDaemon(dir);
     ASSERT_GT(daemon, 0);
-    // Cron looks at its tables once a minute.
+    // Cron fires as a minute turns; its clock is set a few seconds before one.
     for (int wait = 0; wait < 900 && syncLogs().empty(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(daemon, SIGTERM);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "support/program_run.h"
@@ -14,10 +15,22 @@ namespace arkelon::test {
 namespace {
 
 constexpr const char* kSystemSpool = "/var/spool/cron/crontabs";
+constexpr const char* kFaketime = "/usr/bin/faketime";
+constexpr long kSecondBeforeTurn = 56;
 
 std::string crontabOnPath() {
     const ProgramRun found = runProgram("/bin/sh", {"-c", "command -v crontab"}, "/");
     return found.status == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
+}
+
+// Cron fires its lines as a minute turns. Its clock, and only its own (a job's environment is
+// the table's), is set to a few seconds before the next turn, so a test waits seconds, not up to
+// a minute. Without libfaketime it keeps the real clock.
+std::string clockNearAMinutesTurn() {
+    if (!std::filesystem::exists(kFaketime)) return "";
+    const long second = static_cast<long>(std::time(nullptr) % 60);
+    return std::string(kFaketime) + " -f " + (second <= kSecondBeforeTurn ? "+" : "") +
+           std::to_string(kSecondBeforeTurn - second) + " ";
 }
 
 }  // namespace
@@ -66,7 +79,7 @@ pid_t PrivateCrontab::startDaemon(const TempDir& dir) const {
                         {"-m", "sh", "-c",
                          "mount --bind \"$0\" " + std::string(kSystemSpool) +
                              " && mount --bind \"$1\" /etc/crontab && mount --bind \"$2\" /etc/cron.d"
-                             " && mount --bind \"$3\" /run && exec cron -f",
+                             " && mount --bind \"$3\" /run && exec " + clockNearAMinutesTurn() + "cron -f",
                          spool_, dir.file("system-crontab"), dir.file("cron.d"), dir.file("run")},
                         "/");
 }

@@ -22,8 +22,8 @@ public:
     std::string table() const;
     // Replaces the table.
     bool setTable(const std::string& text) const;
-    // A cron daemon in the foreground that sees only this spool (and no system tables); its
-    // pid, to be ended by the test.
+    // A cron daemon in the foreground that sees only this spool (and no system tables), with
+    // its clock a few seconds before a minute's turn; its pid, to be ended by the test.
     pid_t startDaemon(const TempDir& dir) const;
 
 private:
